@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdint>
 
-namespace Veldrane::Kelmora {
+namespace Veldrane::Kelmora
+{
 
-namespace Detail {
+namespace Detail
+{
 
 // Single-precision direct form I, in the fixed order of operations; returns y before the gain.
 inline float toneStackStep(const Filter::FilterCoefficients& c, Filter::FilterState& s, float x)
@@ -75,8 +77,8 @@ void filterChannelPair(const SampleType* inA, const SampleType* inB, SampleType*
 // `filter.states` must hold at least `numChannels` histories. Real-time safe.
 template <typename SampleType>
 SampleType processAudio(SampleType** in, SampleType** out, Filter& filter, double sampleRate,
-                        int32_t numChannels, int32_t numSamples, float low, float mid,
-                        float high, float gain)
+                        int32_t numChannels, int32_t numSamples, float low, float mid, float high,
+                        float gain)
 {
     designToneStack(filter.coefficients, sampleRate, low, mid, high);
     if (numChannels <= 0 || numSamples <= 0)
@@ -86,8 +88,8 @@ SampleType processAudio(SampleType** in, SampleType** out, Filter& filter, doubl
     const Filter::FilterCoefficients c = filter.coefficients;
     int32_t ch = 0;
     for (; ch + 1 < numChannels; ch += 2)
-        Detail::filterChannelPair(in[ch], in[ch + 1], out[ch], out[ch + 1], c,
-                                  filter.states[ch], filter.states[ch + 1], g, numSamples);
+        Detail::filterChannelPair(in[ch], in[ch + 1], out[ch], out[ch + 1], c, filter.states[ch],
+                                  filter.states[ch + 1], g, numSamples);
     if (ch < numChannels)
         Detail::filterChannel(in[ch], out[ch], c, filter.states[ch], g, numSamples);
 

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <vector>
 
-namespace Veldrane::Kelmora {
+namespace Veldrane::Kelmora
+{
 
 // The passive tone network: three potentiometers, one fixed resistor, three capacitors.
 // Capacitances are single-precision constants; every design widens them to double.
-namespace ToneStack {
+namespace ToneStack
+{
 inline constexpr float kC1 = 250e-12f;
 inline constexpr float kC2 = 20e-9f;
 inline constexpr float kC3 = 20e-9f;
@@ -35,8 +37,8 @@ public:
 
         // Bilinear transform of the network's analog transfer function, without prewarping.
         void calculateFilterParams(double samplePeriod, double low, double mid, double high,
-                                   double c1, double c2, double c3, double r1, double r2,
-                                   double r3, double r4)
+                                   double c1, double c2, double c3, double r1, double r2, double r3,
+                                   double r4)
         {
             const float kept[] = {lastSamplePeriod, lastLow, lastMid, lastHigh, lastC1, lastC2,
                                   lastC3,           lastR1,  lastR2,  lastR3,   lastR4};
@@ -60,22 +62,20 @@ public:
                               m * (1 - m) * C3 * R3 * R3 * (C1 + C2) +
                               l * m * C3 * R2 * R3 * (C1 + C2) +
                               C1 * (l * R2 + R3) * (C2 * R1 + C2 * R4 + C3 * R4);
-            const double n3 =
-                C1 * C2 * C3 *
-                (l * m * R2 * R3 * (R1 + R4) + m * (1 - m) * R3 * R3 * (R1 + R4) +
-                 t * (1 - m) * R1 * R3 * R4 + t * l * R1 * R2 * R4);
-            const double d1 = C1 * R1 + C1 * R3 + C2 * R3 + C2 * R4 + C3 * R4 + m * C3 * R3 +
-                              l * R2 * (C1 + C2);
+            const double n3 = C1 * C2 * C3 *
+                              (l * m * R2 * R3 * (R1 + R4) + m * (1 - m) * R3 * R3 * (R1 + R4) +
+                               t * (1 - m) * R1 * R3 * R4 + t * l * R1 * R2 * R4);
+            const double d1 =
+                C1 * R1 + C1 * R3 + C2 * R3 + C2 * R4 + C3 * R4 + m * C3 * R3 + l * R2 * (C1 + C2);
             const double d2 = C1 * C2 * R1 * R3 + C1 * C2 * R1 * R4 + C1 * C2 * R3 * R4 +
                               C1 * C3 * R1 * R4 + C1 * C3 * R3 * R4 + C2 * C3 * R3 * R4 +
                               m * (C1 * C3 * R1 * R3 - C2 * C3 * R3 * R4) +
                               m * (1 - m) * C3 * R3 * R3 * (C1 + C2) +
                               l * m * C3 * R2 * R3 * (C1 + C2) +
                               l * R2 * (C1 * C2 * R1 + C1 * C2 * R4 + C1 * C3 * R4 + C2 * C3 * R4);
-            const double d3 =
-                C1 * C2 * C3 *
-                (l * m * R2 * R3 * (R1 + R4) + m * (1 - m) * R3 * R3 * (R1 + R4) +
-                 (1 - m) * R1 * R3 * R4 + l * R1 * R2 * R4);
+            const double d3 = C1 * C2 * C3 *
+                              (l * m * R2 * R3 * (R1 + R4) + m * (1 - m) * R3 * R3 * (R1 + R4) +
+                               (1 - m) * R1 * R3 * R4 + l * R1 * R2 * R4);
 
             const double A0 = 1 + d1 * c + d2 * cc + d3 * ccc;
             const double A1 = 3 + d1 * c - d2 * cc - 3 * d3 * ccc;
@@ -125,8 +125,8 @@ public:
             const float minus3b0 = -3.0f * b0;
             const float twoB1 = b1 + b1;
             const double reB =
-                double(b0) * k3 + (double(b3) + ((double(b2Minus3b0s2) * k + double(b1k2)) -
-                                                  double(b1s2)));
+                double(b0) * k3 +
+                (double(b3) + ((double(b2Minus3b0s2) * k + double(b1k2)) - double(b1s2)));
             const double imB =
                 (double(b0) * s3 + (double(minus3b0) * s * double(k2) - double(twoB1) * s * k)) -
                 double(b2) * s;
@@ -136,8 +136,8 @@ public:
             const float twoA1 = a1 + a1;
             const double reA =
                 k3 + (double(a3) + ((double(a2Minus3s2) * k + double(a1k2)) - double(a1s2)));
-            const double imA = (s3 + (-3.0 * s * double(k2) - double(twoA1) * s * k)) -
-                               double(a2) * s;
+            const double imA =
+                (s3 + (-3.0 * s * double(k2) - double(twoA1) * s * k)) - double(a2) * s;
 
             const float rb = float(reB), ib = float(imB), ra = float(reA), ia = float(imA);
             const float magB = std::sqrt(rb * rb + ib * ib);
@@ -159,8 +159,8 @@ public:
 
 // Designs `coefficients` for the tone stack at `sampleRate` with the given knob positions.
 // The audio path and the display both design through here, so they show the same response.
-inline void designToneStack(Filter::FilterCoefficients& coefficients, double sampleRate,
-                            float low, float mid, float high)
+inline void designToneStack(Filter::FilterCoefficients& coefficients, double sampleRate, float low,
+                            float mid, float high)
 {
     using namespace ToneStack;
     coefficients.calculateFilterParams(1.0 / sampleRate, low, mid, high, kC1, kC2, kC3, kR1, kR2,

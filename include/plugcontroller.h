@@ -2,7 +2,8 @@
 
 #include "public.sdk/source/vst/vsteditcontroller.h"
 
-namespace Veldrane::Kelmora {
+namespace Veldrane::Kelmora
+{
 
 // The edit controller: publishes the six parameters, keeps the processing rate the processor
 // reports, and mirrors the processor's saved state.

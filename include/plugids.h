@@ -3,7 +3,8 @@
 #include "pluginterfaces/base/funknown.h"
 #include "pluginterfaces/vst/vsttypes.h"
 
-namespace Veldrane::Kelmora {
+namespace Veldrane::Kelmora
+{
 
 // Parameter tags, shared by processor, controller, saved state and the editor's controls.
 enum : Steinberg::Vst::ParamID

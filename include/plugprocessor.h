@@ -7,7 +7,8 @@
 #include <atomic>
 #include <memory>
 
-namespace Veldrane::Kelmora {
+namespace Veldrane::Kelmora
+{
 
 // The audio component: applies queued parameter changes per block, then clears, copies or
 // filters the block.

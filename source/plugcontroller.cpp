@@ -8,7 +8,8 @@
 
 #include <cstring>
 
-namespace Veldrane::Kelmora {
+namespace Veldrane::Kelmora
+{
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -26,12 +27,12 @@ tresult PLUGIN_API PlugController::initialize(FUnknown* context)
     parameters.addParameter(STR16("Bypass"), nullptr, 1, 0.0,
                             ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass, kBypassId, 0,
                             nullptr);
-    parameters.addParameter(STR16("Low"), nullptr, 0, 0.5, ParameterInfo::kCanAutomate, kLowId,
-                            0, STR16("Low"));
-    parameters.addParameter(STR16("Mid"), nullptr, 0, 0.5, ParameterInfo::kCanAutomate, kMidId,
-                            0, STR16("Mid"));
-    parameters.addParameter(STR16("High"), nullptr, 0, 0.5, ParameterInfo::kCanAutomate, kHighId,
-                            0, STR16("High"));
+    parameters.addParameter(STR16("Low"), nullptr, 0, 0.5, ParameterInfo::kCanAutomate, kLowId, 0,
+                            STR16("Low"));
+    parameters.addParameter(STR16("Mid"), nullptr, 0, 0.5, ParameterInfo::kCanAutomate, kMidId, 0,
+                            STR16("Mid"));
+    parameters.addParameter(STR16("High"), nullptr, 0, 0.5, ParameterInfo::kCanAutomate, kHighId, 0,
+                            STR16("High"));
     parameters.addParameter(STR16("Gain"), nullptr, 0, 0.25, ParameterInfo::kCanAutomate, kGainId,
                             0, STR16("Gain"));
     parameters.addParameter(STR16("On"), STR16("On/Off"), 1, 1.0, ParameterInfo::kCanAutomate,

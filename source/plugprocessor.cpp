@@ -10,7 +10,8 @@
 #include <algorithm>
 #include <cstring>
 
-namespace Veldrane::Kelmora {
+namespace Veldrane::Kelmora
+{
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -97,13 +98,26 @@ void PlugProcessor::applyParameterChanges(IParameterChanges& changes)
             continue;
         switch (queue->getParameterId())
         {
-            case kBypassId: bypass.store(value > 0.5, std::memory_order_relaxed); break;
-            case kLowId: low.store(value, std::memory_order_relaxed); break;
-            case kMidId: mid.store(value, std::memory_order_relaxed); break;
-            case kHighId: high.store(value, std::memory_order_relaxed); break;
-            case kGainId: gain.store(value, std::memory_order_relaxed); break;
-            case kOnId: on.store(value > 0 ? 1 : 0, std::memory_order_relaxed); break;
-            default: break;
+        case kBypassId:
+            bypass.store(value > 0.5, std::memory_order_relaxed);
+            break;
+        case kLowId:
+            low.store(value, std::memory_order_relaxed);
+            break;
+        case kMidId:
+            mid.store(value, std::memory_order_relaxed);
+            break;
+        case kHighId:
+            high.store(value, std::memory_order_relaxed);
+            break;
+        case kGainId:
+            gain.store(value, std::memory_order_relaxed);
+            break;
+        case kOnId:
+            on.store(value > 0 ? 1 : 0, std::memory_order_relaxed);
+            break;
+        default:
+            break;
         }
     }
 }
@@ -135,8 +149,8 @@ tresult PLUGIN_API PlugProcessor::process(ProcessData& data)
         return kResultOk;
     }
 
-    const bool engaged = !bypass.load(std::memory_order_relaxed) &&
-                         on.load(std::memory_order_relaxed) != 0;
+    const bool engaged =
+        !bypass.load(std::memory_order_relaxed) && on.load(std::memory_order_relaxed) != 0;
     if (!engaged || !filter)
     {
         for (int32 ch = 0; ch < numChannels; ++ch)

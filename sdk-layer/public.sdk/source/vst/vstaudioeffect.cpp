@@ -1,7 +1,9 @@
 #include "public.sdk/source/vst/vstaudioeffect.h"
 
-namespace Steinberg {
-namespace Vst {
+namespace Steinberg
+{
+namespace Vst
+{
 
 AudioEffect::AudioEffect()
 {

@@ -1,7 +1,9 @@
 #include "public.sdk/source/vst/hosting/parameterchanges.h"
 
-namespace Steinberg {
-namespace Vst {
+namespace Steinberg
+{
+namespace Vst
+{
 
 IMPLEMENT_FUNKNOWN_METHODS(ParameterValueQueue, IParamValueQueue, IParamValueQueue::iid)
 
@@ -27,8 +29,7 @@ tresult PLUGIN_API ParameterValueQueue::getPoint(int32 index, int32& sampleOffse
 }
 
 // A point at an offset that already has one replaces it.
-tresult PLUGIN_API ParameterValueQueue::addPoint(int32 sampleOffset, ParamValue value,
-                                                 int32& index)
+tresult PLUGIN_API ParameterValueQueue::addPoint(int32 sampleOffset, ParamValue value, int32& index)
 {
     int32 pos = 0;
     const int32 count = static_cast<int32>(values.size());

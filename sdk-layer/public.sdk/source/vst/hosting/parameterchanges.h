@@ -1,12 +1,14 @@
 #pragma once
 
-#include "pluginterfaces/vst/ivstparameterchanges.h"
 #include "base/source/fobject.h"
+#include "pluginterfaces/vst/ivstparameterchanges.h"
 
 #include <vector>
 
-namespace Steinberg {
-namespace Vst {
+namespace Steinberg
+{
+namespace Vst
+{
 
 // The points of one parameter within a block, kept sorted by sample offset.
 class ParameterValueQueue : public IParamValueQueue

@@ -2,16 +2,17 @@
 
 #include <cstring>
 
-namespace Steinberg {
-namespace Vst {
+namespace Steinberg
+{
+namespace Vst
+{
 
 HostProcessData::~HostProcessData()
 {
     unprepare();
 }
 
-bool HostProcessData::prepare(IComponent& component, int32 bufferSamples,
-                              int32 symbolicSampleSize)
+bool HostProcessData::prepare(IComponent& component, int32 bufferSamples, int32 symbolicSampleSize)
 {
     unprepare();
     this->symbolicSampleSize = symbolicSampleSize;
@@ -49,7 +50,7 @@ int32 HostProcessData::createBuffers(IComponent& component, AudioBusBuffers*& bu
         bus.numChannels = info.channelCount;
         bus.silenceFlags = 0;
         // Both pointer views share one array; only the one matching the sample size is used.
-        bus.channelBuffers32 = new Sample32*[info.channelCount > 0 ? info.channelCount : 1]{};
+        bus.channelBuffers32 = new Sample32* [info.channelCount > 0 ? info.channelCount : 1] {};
         for (int32 ch = 0; ch < info.channelCount && channelBufferOwner; ++ch)
         {
             auto* memory = new char[sampleBytes * bufferSamples];
@@ -86,8 +87,8 @@ AudioBusBuffers* HostProcessData::bus(BusDirection dir, int32 busIndex)
     return &buses[busIndex];
 }
 
-void HostProcessData::setChannelBuffers(BusDirection dir, int32 busIndex,
-                                        Sample32* sampleBuffers[], int32 bufferCount)
+void HostProcessData::setChannelBuffers(BusDirection dir, int32 busIndex, Sample32* sampleBuffers[],
+                                        int32 bufferCount)
 {
     if (auto* b = bus(dir, busIndex))
         for (int32 ch = 0; ch < b->numChannels && ch < bufferCount; ++ch)

@@ -3,8 +3,10 @@
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 
-namespace Steinberg {
-namespace Vst {
+namespace Steinberg
+{
+namespace Vst
+{
 
 // ProcessData with bus buffers laid out for a component's audio buses. With bufferSamples > 0
 // it owns zeroed channel buffers; with 0 the caller points the channels at its own memory.

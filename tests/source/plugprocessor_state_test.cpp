@@ -1,0 +1,139 @@
+#include "processor_harness.h"
+
+#include "plugids.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using namespace Veldrane::Kelmora;
+using namespace Veldrane::Kelmora::Testing;
+
+namespace
+{
+
+const std::vector<uint8_t> kDefaultState = {0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00, 0x3F,
+                                            0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x80, 0x3E,
+                                            0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+
+std::vector<uint8_t> stateOf(float low, float mid, float high, float gain, int32 on, int32 bypass)
+{
+    std::vector<uint8_t> bytes(24);
+    const float knobs[] = {low, mid, high, gain};
+    std::memcpy(bytes.data(), knobs, 16);
+    std::memcpy(bytes.data() + 16, &on, 4);
+    std::memcpy(bytes.data() + 20, &bypass, 4);
+    return bytes;
+}
+
+tresult load(ProcessorHarness& h, std::vector<uint8_t> bytes, int64* endPosition = nullptr)
+{
+    MemoryStream stream(bytes.data(), static_cast<TSize>(bytes.size()));
+    const tresult result = h.processor->setState(&stream);
+    if (endPosition)
+        stream.tell(endPosition);
+    return result;
+}
+
+void moveEverything(ProcessorHarness& h)
+{
+    Block block({}, {}, 0);
+    block.set(kLowId, {0.9});
+    block.set(kMidId, {0.1});
+    block.set(kHighId, {0.2});
+    block.set(kGainId, {0.7});
+    block.set(kOnId, {0.0});
+    block.set(kBypassId, {1.0});
+    h.run(block);
+}
+
+TEST(ProcessorState, ANewProcessorWritesTheDefaultBytes)
+{
+    ProcessorHarness h(false);
+    EXPECT_EQ(h.state(), kDefaultState);
+    EXPECT_EQ(h.processor->getState(nullptr), kResultFalse);
+}
+
+TEST(ProcessorState, TheDefaultsRestoreAChangedProcessor)
+{
+    ProcessorHarness h;
+    moveEverything(h);
+    EXPECT_NE(h.state(), kDefaultState);
+    EXPECT_EQ(load(h, kDefaultState), kResultOk);
+    EXPECT_EQ(h.state(), kDefaultState);
+}
+
+TEST(ProcessorState, RoundTripKeepsSinglePrecisionValues)
+{
+    ProcessorHarness a;
+    moveEverything(a);
+    ProcessorHarness b;
+    EXPECT_EQ(load(b, a.state()), kResultOk);
+    EXPECT_EQ(b.state(), a.state());
+
+    Block block({}, {}, 0);
+    block.set(kLowId, {0.3});
+    a.run(block);
+    ProcessorHarness c;
+    load(c, a.state());
+    float low = 0;
+    std::memcpy(&low, c.state().data(), 4);
+    EXPECT_EQ(double(low), 0.30000001192092896);
+}
+
+TEST(ProcessorState, ATruncatedStreamChangesNothing)
+{
+    ProcessorHarness h;
+    moveEverything(h);
+    const std::vector<uint8_t> before = h.state();
+    for (size_t length : {0u, 4u, 16u, 20u, 23u})
+    {
+        std::vector<uint8_t> bytes = kDefaultState;
+        bytes.resize(length);
+        EXPECT_EQ(load(h, bytes), kResultFalse) << length;
+        EXPECT_EQ(h.state(), before) << length;
+    }
+    EXPECT_EQ(h.processor->setState(nullptr), kResultFalse);
+}
+
+TEST(ProcessorState, TrailingBytesAreLeftUnread)
+{
+    ProcessorHarness h;
+    std::vector<uint8_t> bytes = kDefaultState;
+    bytes.insert(bytes.end(), {0xDE, 0xAD, 0xBE, 0xEF});
+    int64 end = 0;
+    EXPECT_EQ(load(h, bytes, &end), kResultOk);
+    EXPECT_EQ(end, 24);
+}
+
+TEST(ProcessorState, SwitchIntegersAreTestedSigned)
+{
+    struct Case
+    {
+        int32 on, bypass;
+        int32 storedOn, storedBypass;
+    };
+    for (const Case& c : {Case{5, 0, 1, 0}, Case{-3, 0, 0, 0}, Case{1, -1, 1, 0}, Case{1, 7, 1, 1}})
+    {
+        ProcessorHarness h;
+        ASSERT_EQ(load(h, stateOf(0.5f, 0.5f, 0.5f, 0.25f, c.on, c.bypass)), kResultOk);
+        EXPECT_EQ(h.state(), stateOf(0.5f, 0.5f, 0.5f, 0.25f, c.storedOn, c.storedBypass))
+            << c.on << "/" << c.bypass;
+    }
+}
+
+// The restored values take effect with the next block; the histories carry on.
+TEST(ProcessorState, RestoredKnobsReachTheNextBlock)
+{
+    ProcessorHarness h;
+    ASSERT_EQ(load(h, stateOf(0.9f, 0.1f, 0.2f, 0.25f, 1, 0)), kResultOk);
+    float sample = 1.0f;
+    Block block({&sample, &sample}, {&sample, &sample}, 1);
+    h.run(block);
+    EXPECT_EQ(h.processor->filter->coefficients.lastLow, 0.9f);
+    EXPECT_EQ(h.processor->filter->coefficients.lastHigh, 0.2f);
+}
+
+} // namespace

@@ -1,0 +1,310 @@
+#include "processor_harness.h"
+
+#include "audioprocess.h"
+#include "plugids.h"
+
+#include "public.sdk/source/vst/vstbus.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using namespace Veldrane::Kelmora;
+using namespace Veldrane::Kelmora::Testing;
+
+namespace
+{
+
+std::vector<float> noise(int samples, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+    std::vector<float> v(samples);
+    for (float& s : v)
+        s = dist(rng);
+    return v;
+}
+
+struct StateFields
+{
+    float low, mid, high, gain;
+    int32 on, bypass;
+};
+
+StateFields fields(const std::vector<uint8_t>& bytes)
+{
+    StateFields f{};
+    EXPECT_EQ(bytes.size(), 24u);
+    std::memcpy(&f, bytes.data(), sizeof f);
+    return f;
+}
+
+// Filters `input` on its own, as a fresh processor's first blocks would.
+std::vector<float> filteredAlone(std::vector<float> input, double rate, float low, float mid,
+                                 float high, float gain)
+{
+    Filter filter;
+    filter.states.resize(1);
+    float* p[] = {input.data()};
+    processAudio<float>(p, p, filter, rate, 1, static_cast<int32>(input.size()), low, mid, high,
+                        gain);
+    return input;
+}
+
+TEST(ProcessorParameters, TheLastPointOfEachQueueWinsAndUnknownTagsAreIgnored)
+{
+    ProcessorHarness h;
+    Block block({}, {}, 0);
+    block.data.numInputs = block.data.numOutputs = 0;
+    block.set(kLowId, {0.1, 0.2, 0.3});
+    block.set(kMidId, {});
+    block.set(kHighId, {1.5});
+    block.set(kGainId, {0.75});
+    block.set(101, {0.9});
+    block.set(kOnId, {1.0, 0.0});
+    EXPECT_EQ(h.run(block), kResultOk);
+
+    const StateFields f = fields(h.state());
+    EXPECT_EQ(f.low, 0.3f);
+    EXPECT_EQ(f.mid, 0.5f);  // a queue without points keeps the value
+    EXPECT_EQ(f.high, 1.5f); // host values are taken unclamped
+    EXPECT_EQ(f.gain, 0.75f);
+    EXPECT_EQ(f.on, 0);
+    EXPECT_EQ(f.bypass, 0);
+}
+
+TEST(ProcessorParameters, SwitchThresholds)
+{
+    struct Case
+    {
+        ParamID tag;
+        double value;
+        int32 on, bypass;
+    };
+    const Case cases[] = {{kBypassId, 0.5, 1, 0}, {kBypassId, 0.5000001, 1, 1},
+                          {kBypassId, 1.0, 1, 1}, {kOnId, 0.0, 0, 0},
+                          {kOnId, 1e-9, 1, 0},    {kOnId, -0.5, 0, 0}};
+    for (const Case& c : cases)
+    {
+        ProcessorHarness h;
+        Block block({}, {}, 0);
+        block.set(c.tag, {c.value});
+        h.run(block);
+        const StateFields f = fields(h.state());
+        EXPECT_EQ(f.on, c.on) << c.tag << " = " << c.value;
+        EXPECT_EQ(f.bypass, c.bypass) << c.tag << " = " << c.value;
+    }
+}
+
+TEST(ProcessorAudio, FilteredBlocksMatchTheBlockFilterAcrossKnobChanges)
+{
+    ProcessorHarness h;
+    std::vector<float> left = noise(256, 1), right = noise(256, 2);
+    const std::vector<float> dryLeft = left;
+    std::vector<float> outLeft(256), outRight(256);
+    Block first({left.data(), right.data()}, {outLeft.data(), right.data()}, 128);
+    first.set(kLowId, {0.8});
+    ASSERT_EQ(h.run(first), kResultOk);
+
+    Filter reference;
+    reference.states.resize(2);
+    std::vector<float> refLeft = dryLeft;
+    std::vector<float> refRight = noise(256, 2);
+    float* refIn[] = {refLeft.data(), refRight.data()};
+    processAudio<float>(refIn, refIn, reference, 44100, 2, 128, 0.8f, 0.5f, 0.5f, 0.25f);
+    EXPECT_EQ(0, std::memcmp(outLeft.data(), refLeft.data(), 128 * sizeof(float)));
+    EXPECT_EQ(0, std::memcmp(right.data(), refRight.data(), 128 * sizeof(float)));
+
+    Block second({left.data() + 128, right.data() + 128},
+                 {outLeft.data() + 128, right.data() + 128}, 128);
+    second.set(kGainId, {1.0});
+    second.set(kHighId, {0.1});
+    h.run(second);
+    float* refIn2[] = {refLeft.data() + 128, refRight.data() + 128};
+    processAudio<float>(refIn2, refIn2, reference, 44100, 2, 128, 0.8f, 0.5f, 0.1f, 1.0f);
+    EXPECT_EQ(0, std::memcmp(outLeft.data() + 128, refLeft.data() + 128, 128 * sizeof(float)));
+    EXPECT_EQ(0, std::memcmp(right.data() + 128, refRight.data() + 128, 128 * sizeof(float)));
+}
+
+TEST(ProcessorAudio, DoublePrecisionBlocksRunTheDoubleFilter)
+{
+    ProcessorHarness h;
+    std::vector<double> in(64), out(64);
+    std::vector<float> asFloat = noise(64, 9);
+    for (int i = 0; i < 64; ++i)
+        in[i] = asFloat[i];
+    Block block({in.data(), in.data()}, {out.data(), out.data()}, 64, kSample64);
+    h.run(block);
+    const std::vector<float> expected = filteredAlone(asFloat, 44100, 0.5f, 0.5f, 0.5f, 0.25f);
+    for (int i = 0; i < 64; ++i)
+        ASSERT_EQ(out[i], double(expected[i])) << i;
+}
+
+TEST(ProcessorAudio, SilentInputIsClearedWhereBuffersAreSeparateAndLeavesTheFilterAlone)
+{
+    ProcessorHarness h;
+    std::vector<float> left = noise(64, 3), right = noise(64, 4);
+    const std::vector<float> leftBefore = left;
+    std::vector<float> outRight(64, 7.0f);
+    Block block({left.data(), right.data()}, {left.data(), outRight.data()}, 64);
+    block.input.silenceFlags = 0b10;
+    EXPECT_EQ(h.run(block), kResultOk);
+    EXPECT_EQ(block.output.silenceFlags, 0b10u);
+    EXPECT_EQ(left, leftBefore);
+    EXPECT_EQ(outRight, std::vector<float>(64, 0.0f));
+    EXPECT_EQ(h.processor->filter->coefficients.lastSamplePeriod, 0.0f); // never designed
+}
+
+TEST(ProcessorAudio, OffOrBypassedCopiesTheInputBitForBit)
+{
+    for (auto [tag, value] : {std::pair{kOnId, 0.0}, std::pair{kBypassId, 1.0}})
+    {
+        ProcessorHarness h;
+        std::vector<float> left = noise(100, 5), right = noise(100, 6);
+        const std::vector<float> rightBefore = right;
+        std::vector<float> outLeft(100);
+        Block block({left.data(), right.data()}, {outLeft.data(), right.data()}, 100);
+        block.set(tag, {value});
+        block.set(kGainId, {1.0});
+        h.run(block);
+        EXPECT_EQ(outLeft, left);
+        EXPECT_EQ(right, rightBefore);
+        EXPECT_EQ(block.output.silenceFlags, 0u);
+    }
+}
+
+TEST(ProcessorAudio, ParameterOnlyBlocksAndEmptyBlocks)
+{
+    ProcessorHarness h;
+    Block noBuses({}, {}, 512);
+    noBuses.data.numOutputs = 0;
+    noBuses.set(kGainId, {0.6});
+    EXPECT_EQ(h.run(noBuses), kResultOk);
+    EXPECT_EQ(fields(h.state()).gain, 0.6f);
+
+    Block zeroChannels({}, {}, 512);
+    EXPECT_EQ(h.run(zeroChannels), kResultOk);
+
+    float sample = 0.5f;
+    Block empty({&sample, &sample}, {&sample, &sample}, 0);
+    EXPECT_EQ(h.run(empty), kResultOk);
+    EXPECT_EQ(sample, 0.5f);
+    EXPECT_EQ(h.processor->filter->coefficients.sampleRate, 44100.0f); // designed anyway
+    EXPECT_NE(h.processor->filter->coefficients.lastSamplePeriod, 0.0f);
+}
+
+TEST(ProcessorSetup, ANewRateReachesTheNextDesignEvenWhenTheSampleSizeIsRefused)
+{
+    ProcessorHarness h(false);
+    EXPECT_EQ(h.setup(96000), kResultOk);
+    h.processor->setActive(true);
+    std::vector<float> buffer = noise(32, 8);
+    Block block({buffer.data(), buffer.data()}, {buffer.data(), buffer.data()}, 32);
+    h.run(block);
+    EXPECT_EQ(h.processor->filter->coefficients.sampleRate, 96000.0f);
+
+    h.processor->setActive(false);
+    EXPECT_EQ(h.setup(48000, kSample64), kResultFalse);
+    EXPECT_EQ(h.processor->sampleRate, 48000.0);
+    EXPECT_EQ(h.processor->canProcessSampleSize(kSample64), kResultFalse);
+    EXPECT_EQ(h.processor->canProcessSampleSize(kSample32), kResultTrue);
+}
+
+TEST(ProcessorSetup, BaseAnswers)
+{
+    ProcessorHarness h(false);
+    EXPECT_EQ(h.processor->setProcessing(true), kNotImplemented);
+    EXPECT_EQ(h.processor->getLatencySamples(), 0u);
+    EXPECT_EQ(h.processor->getTailSamples(), 0u);
+    EXPECT_EQ(h.processor->getProcessContextRequirements(), 0u);
+    TUID cid;
+    EXPECT_EQ(h.processor->getControllerClassId(cid), kResultOk);
+    EXPECT_TRUE(FUID::fromTUID(cid) == MyControllerUID);
+    EXPECT_EQ(h.processor->getBusCount(kAudio, kInput), 1);
+    BusInfo info{};
+    h.processor->getBusInfo(kAudio, kOutput, 0, info);
+    EXPECT_EQ(info.channelCount, 2);
+    EXPECT_EQ(info.busType, kMain);
+    EXPECT_EQ(info.flags, uint32(BusInfo::kDefaultActive));
+    EXPECT_EQ(h.processor->initialize(h.host.get()), kResultFalse); // already initialized
+    EXPECT_EQ(h.processor->getBusCount(kAudio, kInput), 1);
+}
+
+TEST(ProcessorActivation, DeactivatingTwiceIsHarmlessAndReactivationStartsFromSilence)
+{
+    ProcessorHarness h;
+    std::vector<float> buffer = noise(64, 10);
+    Block block({buffer.data(), buffer.data()}, {buffer.data(), buffer.data()}, 64);
+    h.run(block);
+    EXPECT_NE(h.processor->filter->states[0].y1, 0.0f);
+    EXPECT_EQ(h.processor->setActive(false), kResultOk);
+    EXPECT_EQ(h.processor->filter, nullptr);
+    EXPECT_EQ(h.processor->setActive(false), kResultOk);
+    EXPECT_EQ(h.processor->setActive(true), kResultOk);
+    ASSERT_EQ(h.processor->filter->states.size(), 2u);
+    EXPECT_EQ(h.processor->filter->states[0].y1, 0.0f);
+    EXPECT_EQ(h.processor->filter->states[0].x1, 0.0f);
+}
+
+TEST(ProcessorActivation, BlocksWhileInactivePassThrough)
+{
+    ProcessorHarness h(false);
+    std::vector<float> in = noise(16, 11), out(16);
+    Block block({in.data(), in.data()}, {out.data(), out.data()}, 16);
+    EXPECT_EQ(h.run(block), kResultOk);
+    EXPECT_EQ(out, in);
+}
+
+TEST(ProcessorLayouts, OnlyOneEqualArrangementPerSideIsAccepted)
+{
+    ProcessorHarness h(false);
+    SpeakerArrangement mono = SpeakerArr::kMono, stereo = SpeakerArr::kStereo;
+    SpeakerArrangement twoStereo[] = {stereo, stereo};
+    EXPECT_EQ(h.processor->setBusArrangements(&stereo, 1, &mono, 1), kResultFalse);
+    EXPECT_EQ(h.processor->setBusArrangements(twoStereo, 2, &stereo, 1), kResultFalse);
+    SpeakerArrangement arr = 0;
+    h.processor->getBusArrangement(kInput, 0, arr);
+    EXPECT_EQ(arr, stereo);
+    EXPECT_EQ(h.processor->setBusArrangements(&mono, 1, &mono, 1), kResultOk);
+    h.processor->getBusArrangement(kOutput, 0, arr);
+    EXPECT_EQ(arr, mono);
+}
+
+TEST(ProcessorLayouts, EveryChannelOfAnEqualLayoutIsFiltered)
+{
+    for (SpeakerArrangement layout : {SpeakerArr::kMono, SpeakerArr::k51})
+    {
+        ProcessorHarness h(false);
+        h.processor->setBusArrangements(&layout, 1, &layout, 1);
+        h.processor->setActive(true);
+        const int channels = SpeakerArr::getChannelCount(layout);
+        ASSERT_GE(h.processor->filter->states.size(), size_t(channels));
+        std::vector<std::vector<float>> buffers;
+        for (int ch = 0; ch < channels; ++ch)
+            buffers.push_back(noise(48, 20 + ch));
+        std::vector<void*> pointers;
+        for (auto& b : buffers)
+            pointers.push_back(b.data());
+        Block block(pointers, pointers, 48);
+        h.run(block);
+        for (int ch = 0; ch < channels; ++ch)
+            EXPECT_EQ(buffers[ch],
+                      filteredAlone(noise(48, 20 + ch), 44100, 0.5f, 0.5f, 0.5f, 0.25f))
+                << "channel " << ch << " of " << channels;
+    }
+}
+
+// A host may ignore a refused layout and hand over fewer outputs than inputs.
+TEST(ProcessorLayouts, AnOutputBusWithFewerChannelsIsNeverOverrun)
+{
+    ProcessorHarness h;
+    std::vector<float> left = noise(32, 12), right = noise(32, 13), out(32);
+    Block block({left.data(), right.data()}, {out.data()}, 32);
+    EXPECT_EQ(h.run(block), kResultOk);
+    EXPECT_EQ(out, filteredAlone(left, 44100, 0.5f, 0.5f, 0.5f, 0.25f));
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+#include "processor_harness.h"
+
+#include "plugids.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+// Counts every heap allocation in this program, so a test can prove a region makes none.
+namespace
+{
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+using namespace Steinberg::Vst;
+using namespace Veldrane::Kelmora;
+using namespace Veldrane::Kelmora::Testing;
+
+TEST(ProcessAllocation, NoPathOfProcessAllocates)
+{
+    ProcessorHarness h;
+    std::vector<float> left(4096, 0.25f), right(4096, -0.25f), outLeft(4096), outRight(4096);
+    std::vector<double> wideIn(4096, 0.5), wideOut(4096);
+
+    // Queues are prepared up front, as a host does; only the process calls are measured.
+    Block filtered({left.data(), right.data()}, {outLeft.data(), outRight.data()}, 4096);
+    filtered.set(kLowId, {0.1, 0.9});
+    filtered.set(kMidId, {0.3});
+    filtered.set(kHighId, {0.7});
+    filtered.set(kGainId, {0.5});
+    Block silent({left.data(), right.data()}, {outLeft.data(), right.data()}, 4096);
+    silent.input.silenceFlags = 3;
+    Block bypassed({left.data(), right.data()}, {outLeft.data(), outRight.data()}, 4096);
+    bypassed.set(kBypassId, {1.0});
+    Block engaged({left.data(), right.data()}, {left.data(), right.data()}, 333);
+    engaged.set(kBypassId, {0.0});
+    engaged.set(kOnId, {1.0});
+    Block wide({wideIn.data(), wideIn.data()}, {wideOut.data(), wideOut.data()}, 4096, kSample64);
+    Block parametersOnly({}, {}, 0);
+    parametersOnly.data.numInputs = 0;
+    parametersOnly.set(kGainId, {0.3});
+
+    const long before = allocations.load();
+    for (int round = 0; round < 3; ++round)
+        for (Block* b : {&filtered, &silent, &bypassed, &engaged, &wide, &parametersOnly})
+            h.run(*b);
+    EXPECT_EQ(allocations.load() - before, 0);
+}

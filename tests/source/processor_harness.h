@@ -1,0 +1,99 @@
+#pragma once
+
+#include "plugprocessor.h"
+
+#include "public.sdk/source/common/memorystream.h"
+#include "public.sdk/source/vst/hosting/hostclasses.h"
+#include "public.sdk/source/vst/hosting/parameterchanges.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+namespace Veldrane::Kelmora::Testing
+{
+
+// Opens up the processor's filter and rate so tests can check what a block designed.
+class InspectableProcessor : public PlugProcessor
+{
+public:
+    using PlugProcessor::filter;
+    using PlugProcessor::sampleRate;
+};
+
+// One audio block as a host hands it over: bus buffers, parameter queues, sample size.
+struct Block
+{
+    Steinberg::Vst::ParameterChanges changes;
+    Steinberg::Vst::AudioBusBuffers input{};
+    Steinberg::Vst::AudioBusBuffers output{};
+    Steinberg::Vst::ProcessData data{};
+    std::vector<void*> in;
+    std::vector<void*> out;
+
+    Block(std::vector<void*> inBuffers, std::vector<void*> outBuffers, int samples,
+          int sampleSize = Steinberg::Vst::kSample32)
+        : in(std::move(inBuffers)), out(std::move(outBuffers))
+    {
+        input.numChannels = static_cast<Steinberg::int32>(in.size());
+        input.channelBuffers32 = reinterpret_cast<float**>(in.data());
+        output.numChannels = static_cast<Steinberg::int32>(out.size());
+        output.channelBuffers32 = reinterpret_cast<float**>(out.data());
+        data.processMode = Steinberg::Vst::kRealtime;
+        data.symbolicSampleSize = sampleSize;
+        data.numSamples = samples;
+        data.numInputs = 1;
+        data.numOutputs = 1;
+        data.inputs = &input;
+        data.outputs = &output;
+        data.inputParameterChanges = &changes;
+    }
+
+    void set(Steinberg::Vst::ParamID id, std::initializer_list<double> points)
+    {
+        Steinberg::int32 index = 0;
+        auto* queue = changes.addParameterData(id, index);
+        Steinberg::int32 offset = 0;
+        for (double value : points)
+            queue->addPoint(offset++, value, index);
+    }
+};
+
+// A processor initialized by a host application, set up for 44.1 kHz single precision.
+struct ProcessorHarness
+{
+    Steinberg::IPtr<Steinberg::Vst::HostApplication> host =
+        Steinberg::owned(new Steinberg::Vst::HostApplication());
+    Steinberg::IPtr<InspectableProcessor> processor = Steinberg::owned(new InspectableProcessor());
+
+    explicit ProcessorHarness(bool activate = true)
+    {
+        processor->initialize(host.get());
+        setup(44100);
+        if (activate)
+            processor->setActive(true);
+    }
+    ~ProcessorHarness()
+    {
+        processor->setActive(false);
+        processor->terminate();
+    }
+
+    Steinberg::tresult setup(double rate, Steinberg::int32 sampleSize = Steinberg::Vst::kSample32)
+    {
+        Steinberg::Vst::ProcessSetup s{Steinberg::Vst::kRealtime, sampleSize, 8192, rate};
+        return processor->setupProcessing(s);
+    }
+
+    Steinberg::tresult run(Block& block) { return processor->process(block.data); }
+
+    std::vector<uint8_t> state()
+    {
+        Steinberg::MemoryStream stream;
+        processor->getState(&stream);
+        auto* bytes = reinterpret_cast<uint8_t*>(stream.getData());
+        return {bytes, bytes + stream.getSize()};
+    }
+};
+
+} // namespace Veldrane::Kelmora::Testing
