@@ -6,12 +6,14 @@ void* moduleHandle = nullptr;
 bool InitModule();
 bool DeinitModule();
 
-extern "C" {
-SMTG_EXPORT_SYMBOL bool ModuleEntry(void* sharedLibraryHandle);
-SMTG_EXPORT_SYMBOL bool ModuleExit();
+extern "C"
+{
+    SMTG_EXPORT_SYMBOL bool ModuleEntry(void* sharedLibraryHandle);
+    SMTG_EXPORT_SYMBOL bool ModuleExit();
 }
 
-namespace {
+namespace
+{
 // Entries not yet matched by an exit. Hosts load and unload modules from their main thread.
 int moduleEntryCount = 0;
 } // namespace

@@ -13,12 +13,14 @@ char gPath[2048] = {0};
 bool InitModule();
 bool DeinitModule();
 
-extern "C" {
-SMTG_EXPORT_SYMBOL bool bundleEntry(CFBundleRef bundle);
-SMTG_EXPORT_SYMBOL bool bundleExit();
+extern "C"
+{
+    SMTG_EXPORT_SYMBOL bool bundleEntry(CFBundleRef bundle);
+    SMTG_EXPORT_SYMBOL bool bundleExit();
 }
 
-namespace {
+namespace
+{
 int bundleEntryCount = 0;
 // Every entry's bundle stays retained until the last exit, as hosts may pass distinct refs.
 std::vector<CFBundleRef> retainedBundles;
@@ -28,8 +30,7 @@ void rememberModuleBundle(CFBundleRef bundle)
     ghInst = bundle;
     if (CFURLRef url = CFBundleCopyBundleURL(bundle))
     {
-        CFURLGetFileSystemRepresentation(url, true, reinterpret_cast<UInt8*>(gPath),
-                                         sizeof(gPath));
+        CFURLGetFileSystemRepresentation(url, true, reinterpret_cast<UInt8*>(gPath), sizeof(gPath));
         CFRelease(url);
     }
 }

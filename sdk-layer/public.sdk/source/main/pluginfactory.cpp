@@ -4,14 +4,13 @@
 
 Steinberg::CPluginFactory* gPluginFactory = nullptr;
 
-namespace Steinberg {
-
-CPluginFactory::CPluginFactory(const PFactoryInfo& info) : factoryInfo(info)
+namespace Steinberg
 {
-    FUNKNOWN_CTOR
-}
 
-CPluginFactory::~CPluginFactory()
+CPluginFactory::CPluginFactory(const PFactoryInfo& info)
+    : factoryInfo(info){FUNKNOWN_CTOR}
+
+      CPluginFactory::~CPluginFactory()
 {
     if (gPluginFactory == this)
         gPluginFactory = nullptr;

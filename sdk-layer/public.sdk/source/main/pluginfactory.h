@@ -5,7 +5,8 @@
 
 #include <vector>
 
-namespace Steinberg {
+namespace Steinberg
+{
 
 // The class factory a module hands out from GetPluginFactory: it describes the vendor and the
 // registered classes and creates their instances.
