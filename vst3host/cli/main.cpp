@@ -1,0 +1,63 @@
+#include "cli/arguments.h"
+#include "cli/command.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using vst3host::cli::Command;
+
+void printUsage(std::FILE* out)
+{
+    std::fprintf(out, "usage: vst3host COMMAND ARGUMENTS\n\ncommands:\n");
+    for (const Command& command : vst3host::cli::registeredCommands())
+        std::fprintf(out, "  %.*s %.*s\n      %.*s\n", int(command.name.size()),
+                     command.name.data(), int(command.usage.size()), command.usage.data(),
+                     int(command.summary.size()), command.summary.data());
+}
+
+// Exit codes: 0 success, 1 a problem with the inputs or the plug-in, 2 wrong usage.
+int runCommand(const Command& command, const std::vector<std::string>& arguments)
+{
+    try
+    {
+        return command.run(arguments);
+    }
+    catch (const vst3host::cli::UsageError& error)
+    {
+        std::fprintf(stderr, "vst3host %.*s: %s\nusage: vst3host %.*s %.*s\n",
+                     int(command.name.size()), command.name.data(), error.what(),
+                     int(command.name.size()), command.name.data(), int(command.usage.size()),
+                     command.usage.data());
+        return 2;
+    }
+    catch (const std::exception& error)
+    {
+        std::fprintf(stderr, "vst3host %.*s: %s\n", int(command.name.size()), command.name.data(),
+                     error.what());
+        return 1;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "help")
+    {
+        printUsage(argc < 2 ? stderr : stdout);
+        return argc < 2 ? 2 : 0;
+    }
+    const Command* command = vst3host::cli::findCommand(argv[1]);
+    if (!command)
+    {
+        std::fprintf(stderr, "vst3host: unknown command '%s'\n", argv[1]);
+        printUsage(stderr);
+        return 2;
+    }
+    return runCommand(*command, std::vector<std::string>(argv + 2, argv + argc));
+}

@@ -1,0 +1,87 @@
+#include "core/pendingfile.h"
+
+#include "core/hosterror.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace vst3host
+{
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+std::string describe(const fs::path& path, const char* what)
+{
+    return quoted(path) + ": " + what + ": " + std::strerror(errno);
+}
+
+// mkstemp creates 0600; the finished file gets the usual permissions under the umask.
+void applyUmaskPermissions(int fd)
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+}
+
+} // namespace
+
+PendingFile::PendingFile(fs::path target) : targetPath(std::move(target))
+{
+    std::error_code error;
+    if (fs::is_directory(targetPath, error))
+        throw HostError(quoted(targetPath) + ": is a folder, not a file name");
+    const fs::path folder = targetPath.has_parent_path() ? targetPath.parent_path() : ".";
+    std::string pattern = (folder / ("." + targetPath.filename().string() + ".XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    fd = mkstemp(name.data());
+    if (fd < 0)
+        throw HostError(describe(targetPath, "cannot create the output"));
+    temporaryPath = name.data();
+    applyUmaskPermissions(fd);
+}
+
+PendingFile::~PendingFile()
+{
+    if (fd >= 0)
+        close(fd);
+    if (!committed && !temporaryPath.empty())
+        unlink(temporaryPath.c_str());
+}
+
+void PendingFile::write(std::span<const char> bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size())
+    {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            throw HostError(describe(targetPath, "cannot write"));
+        done += static_cast<size_t>(written);
+    }
+}
+
+void PendingFile::commit()
+{
+    if (fsync(fd) != 0)
+        throw HostError(describe(targetPath, "cannot write"));
+    const int closing = fd;
+    fd = -1;
+    if (close(closing) != 0)
+        throw HostError(describe(targetPath, "cannot write"));
+    if (rename(temporaryPath.c_str(), targetPath.c_str()) != 0)
+        throw HostError(describe(targetPath, "cannot replace"));
+    committed = true;
+}
+
+} // namespace vst3host
