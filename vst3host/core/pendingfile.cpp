@@ -39,7 +39,10 @@ PendingFile::PendingFile(fs::path target) : targetPath(std::move(target))
     if (fs::is_directory(targetPath, error))
         throw HostError(quoted(targetPath) + ": is a folder, not a file name");
     const fs::path folder = targetPath.has_parent_path() ? targetPath.parent_path() : ".";
-    std::string pattern = (folder / ("." + targetPath.filename().string() + ".XXXXXX")).string();
+    std::string hiddenName(1, '.');
+    hiddenName += targetPath.filename().string();
+    hiddenName += ".XXXXXX";
+    const std::string pattern = (folder / hiddenName).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     fd = mkstemp(name.data());
