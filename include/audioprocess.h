@@ -47,27 +47,47 @@ void filterChannel(const SampleType* in, SampleType* out, const Filter::FilterCo
     state = s;
 }
 
-// Two channels side by side: their recursions are independent, so interleaving them hides
-// each one's latency without changing a single operation of either. Both inputs of a frame
-// are read before either output is written, so channels that share one buffer stay correct.
+// Two channels in the two low lanes of one vector (the other lanes stay zero). Each lane runs
+// the same single-precision operations in the same order as toneStackStep, so every output is
+// bit-identical, while one instruction serves both channels and the twelve history values fit
+// in six registers through the block. Both inputs of a frame are read before either output is
+// written, so channels that share one buffer stay correct.
+typedef float Lanes __attribute__((vector_size(16)));
+
 template <typename SampleType>
 void filterChannelPair(const SampleType* inA, const SampleType* inB, SampleType* outA,
                        SampleType* outB, const Filter::FilterCoefficients& c,
                        Filter::FilterState& stateA, Filter::FilterState& stateB, float g,
                        int32_t numSamples)
 {
-    Filter::FilterState a = stateA, b = stateB;
+    const Lanes b0 = {c.b0, c.b0, c.b0, c.b0}, b1 = {c.b1, c.b1, c.b1, c.b1},
+                b2 = {c.b2, c.b2, c.b2, c.b2}, b3 = {c.b3, c.b3, c.b3, c.b3},
+                a1 = {c.a1, c.a1, c.a1, c.a1}, a2 = {c.a2, c.a2, c.a2, c.a2},
+                a3 = {c.a3, c.a3, c.a3, c.a3}, gain = {g, g, g, g};
+    Lanes x1 = {stateA.x1, stateB.x1, 0, 0}, x2 = {stateA.x2, stateB.x2, 0, 0},
+          x3 = {stateA.x3, stateB.x3, 0, 0}, y1 = {stateA.y1, stateB.y1, 0, 0},
+          y2 = {stateA.y2, stateB.y2, 0, 0}, y3 = {stateA.y3, stateB.y3, 0, 0};
     for (int32_t i = 0; i < numSamples; ++i)
     {
-        const float xa = float(inA[i]);
-        const float xb = float(inB[i]);
-        const float ya = toneStackStep(c, a, xa);
-        const float yb = toneStackStep(c, b, xb);
-        outA[i] = SampleType(g * ya);
-        outB[i] = SampleType(g * yb);
+        const Lanes x = {float(inA[i]), float(inB[i]), 0, 0};
+        Lanes y = b0 * x + b1 * x1;
+        y = y + b2 * x2;
+        y = y + b3 * x3;
+        y = y - a1 * y1;
+        y = y - a2 * y2;
+        y = y - a3 * y3;
+        x3 = x2;
+        x2 = x1;
+        x1 = x;
+        y3 = y2;
+        y2 = y1;
+        y1 = y;
+        const Lanes out = gain * y;
+        outA[i] = SampleType(out[0]);
+        outB[i] = SampleType(out[1]);
     }
-    stateA = a;
-    stateB = b;
+    stateA = {x1[0], x2[0], x3[0], y1[0], y2[0], y3[0]};
+    stateB = {x1[1], x2[1], x3[1], y1[1], y2[1], y3[1]};
 }
 
 } // namespace Detail

@@ -1,0 +1,49 @@
+#include "audioprocess.h"
+#include "bench_support.h"
+#include "plain_filter.h"
+
+using namespace RumbletBench;
+using Veldrane::Kelmora::Filter;
+
+namespace
+{
+
+// The filter path as the processor runs it: stereo, separate buffers, knobs unchanged.
+template <typename T> void processAudioBlock(benchmark::State& state)
+{
+    const int frames = int(state.range(0));
+    StereoBlock<T> block(frames);
+    Filter filter;
+    filter.states.resize(2);
+    for (auto _ : state)
+    {
+        Veldrane::Kelmora::processAudio<T>(block.in, block.out, filter, kSampleRate, 2, frames,
+                                           kKnob, kKnob, kKnob, kGain);
+        benchmark::DoNotOptimize(block.out[0]);
+        benchmark::ClobberMemory();
+    }
+    reportPerFrame(state, frames);
+}
+
+template <typename T> void plainBlock(benchmark::State& state)
+{
+    const int frames = int(state.range(0));
+    StereoBlock<T> block(frames);
+    Filter filter;
+    filter.states.resize(2);
+    for (auto _ : state)
+    {
+        plainFilter<T>(block.in, block.out, filter, kSampleRate, 2, frames, kKnob, kKnob, kKnob,
+                       kGain);
+        benchmark::DoNotOptimize(block.out[0]);
+        benchmark::ClobberMemory();
+    }
+    reportPerFrame(state, frames);
+}
+
+} // namespace
+
+BENCHMARK(processAudioBlock<float>)->Name("filter/processAudio<float>")->Apply(blockSizes);
+BENCHMARK(processAudioBlock<double>)->Name("filter/processAudio<double>")->Apply(blockSizes);
+BENCHMARK(plainBlock<float>)->Name("filter/baseline<float>")->Apply(blockSizes);
+BENCHMARK(plainBlock<double>)->Name("filter/baseline<double>")->Apply(blockSizes);

@@ -1,0 +1,96 @@
+#include "ratios.h"
+
+#include <fstream>
+#include <iomanip>
+#include <optional>
+#include <string>
+
+namespace RumbletBench
+{
+
+namespace
+{
+
+std::optional<double> perFrame(const BestOfReporter& r, const std::string& name)
+{
+    return r.counter(name, "per_frame");
+}
+
+std::optional<double> quotient(std::optional<double> a, std::optional<double> b)
+{
+    if (!a || !b || *b == 0)
+        return std::nullopt;
+    return *a / *b;
+}
+
+std::optional<double> scaled(std::optional<double> v, double factor)
+{
+    if (!v)
+        return std::nullopt;
+    return *v * factor;
+}
+
+void line(std::ostream& out, const std::string& name, std::optional<double> value)
+{
+    out << name << " = ";
+    if (value)
+        out << std::setprecision(4) << *value;
+    else
+        out << "n/a";
+    out << '\n';
+}
+
+std::string processorName()
+{
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    for (std::string text; std::getline(cpuinfo, text);)
+        if (text.rfind("model name", 0) == 0)
+            return text.substr(text.find(':') + 2);
+    return "unknown";
+}
+
+} // namespace
+
+void printRatios(const BestOfReporter& r, std::ostream& out)
+{
+    const auto ours = [&](const char* size)
+    { return perFrame(r, std::string("filter/processAudio<float>/") + size); };
+    const auto floor = [&](const char* size)
+    { return r.counter(std::string("floor/dependent_chain/") + size, "per_sample"); };
+    const auto tailNormal = perFrame(r, "tail/normal");
+
+    out << "processor = " << processorName() << '\n';
+    line(out, "filter_vs_floor", quotient(ours("512"), floor("512")));
+    line(out, "filter_vs_baseline",
+         quotient(ours("512"), perFrame(r, "filter/baseline<float>/512")));
+    line(out, "filter_vs_faust", quotient(ours("512"), perFrame(r, "filter/faust<float>/512")));
+    line(out, "automation_overhead",
+         quotient(perFrame(r, "stream32/knobs_moving"), perFrame(r, "stream32/knobs_fixed")));
+    line(out, "denormal_tail", quotient(perFrame(r, "tail/subnormal"), tailNormal));
+    line(out, "denormal_tail_ftz", quotient(perFrame(r, "tail/subnormal_ftz"), tailNormal));
+
+    line(out, "filter_vs_floor_64", quotient(ours("64"), floor("64")));
+    line(out, "filter_vs_floor_4096", quotient(ours("4096"), floor("4096")));
+    line(out, "filter_vs_baseline_double",
+         quotient(perFrame(r, "filter/processAudio<double>/512"),
+                  perFrame(r, "filter/baseline<double>/512")));
+    line(out, "double_vs_float",
+         quotient(perFrame(r, "filter/processAudio<double>/512"), ours("512")));
+    line(out, "process_vs_filter",
+         quotient(perFrame(r, "process/filtered<float>/512"), ours("512")));
+    line(out, "dry_vs_filter", quotient(perFrame(r, "process/dry<float>/512"), ours("512")));
+    line(out, "silent_vs_filter", quotient(perFrame(r, "process/silent<float>/512"), ours("512")));
+    line(out, "filter_512_ns_per_frame", scaled(ours("512"), 1e9));
+    line(out, "floor_512_ns_per_sample", scaled(floor("512"), 1e9));
+    line(out, "design_ns", scaled(r.secondsPerIteration("design/full"), 1e9));
+    line(out, "design_skipped_ns", scaled(r.secondsPerIteration("design/skipped"), 1e9));
+    line(out, "magnitude_call_ns",
+         scaled(r.counter("display/magnitudeForFrequency", "per_call"), 1e9));
+    line(out, "response_draw_us", scaled(r.secondsPerIteration("display/response_draw"), 1e6));
+    line(out, "host_load_to_first_block_ms",
+         scaled(r.secondsPerIteration("host/load_to_first_block"), 1e3));
+    line(out, "host_rss_editor_closed_kib", r.counter("host/resident_memory", "editor_closed_kib"));
+    line(out, "host_rss_editor_open_kib", r.counter("host/resident_memory", "editor_open_kib"));
+}
+
+} // namespace RumbletBench
