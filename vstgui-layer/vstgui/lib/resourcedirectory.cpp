@@ -1,0 +1,53 @@
+#include "resourcedirectory.h"
+#include <dlfcn.h>
+#include <filesystem>
+
+namespace VSTGUI
+{
+
+namespace
+{
+
+std::string& explicitDirectory()
+{
+    static std::string directory;
+    return directory;
+}
+
+// The shared object (or program) that this function was linked into.
+std::filesystem::path moduleDirectory()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void*>(&moduleDirectory), &info) == 0 || !info.dli_fname)
+        return {};
+    return std::filesystem::path(info.dli_fname).parent_path();
+}
+
+} // namespace
+
+void setResourceDirectory(const std::string& directory)
+{
+    explicitDirectory() = directory;
+}
+
+std::string getResourceDirectory()
+{
+    if (!explicitDirectory().empty())
+        return explicitDirectory();
+    const auto module = moduleDirectory();
+    if (module.empty())
+        return {};
+    return (module / ".." / "Resources").lexically_normal().string();
+}
+
+std::string resolveResourcePath(UTF8StringPtr name)
+{
+    if (!name || !*name)
+        return {};
+    const std::filesystem::path path(name);
+    if (path.is_absolute())
+        return path.string();
+    return (std::filesystem::path(getResourceDirectory()) / path).string();
+}
+
+} // namespace VSTGUI

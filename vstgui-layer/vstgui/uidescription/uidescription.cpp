@@ -1,0 +1,330 @@
+#include "uidescription.h"
+#include "../lib/cview.h"
+#include "../lib/cviewcontainer.h"
+#include "../lib/resourcedirectory.h"
+#include "icontroller.h"
+#include "uiviewfactory.h"
+#include "uixmlnode.h"
+#include <utility>
+
+namespace VSTGUI
+{
+
+namespace
+{
+
+constexpr const char* kRootElement = "vstgui-ui-description";
+
+const std::map<std::string, CColor>& predefinedColors()
+{
+    static const std::map<std::string, CColor> colors = {
+        {"~ BlackCColor", kBlackCColor},     {"~ WhiteCColor", kWhiteCColor},
+        {"~ GreyCColor", kGreyCColor},       {"~ RedCColor", kRedCColor},
+        {"~ GreenCColor", kGreenCColor},     {"~ BlueCColor", kBlueCColor},
+        {"~ YellowCColor", kYellowCColor},   {"~ CyanCColor", kCyanCColor},
+        {"~ MagentaCColor", kMagentaCColor}, {"~ TransparentCColor", kTransparentCColor},
+    };
+    return colors;
+}
+
+const std::map<std::string, CFontRef>& predefinedFonts()
+{
+    static const std::map<std::string, CFontRef> fonts = {
+        {"~ SystemFont", kSystemFont},
+        {"~ NormalFontVeryBig", kNormalFontVeryBig},
+        {"~ NormalFontBig", kNormalFontBig},
+        {"~ NormalFont", kNormalFont},
+        {"~ NormalFontSmall", kNormalFontSmall},
+        {"~ NormalFontSmaller", kNormalFontSmaller},
+        {"~ NormalFontVerySmall", kNormalFontVerySmall},
+    };
+    return fonts;
+}
+
+UIViewFactory& defaultViewFactory()
+{
+    static UIViewFactory factory;
+    return factory;
+}
+
+void destroyController(IController* controller)
+{
+    if (auto counted = dynamic_cast<IReference*>(controller))
+        counted->forget();
+    else
+        delete controller;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+UIDescription::UIDescription(const CResourceDescription& xmlFile, IViewFactory* viewFactory)
+    : filePath(xmlFile.getName()), viewFactory(viewFactory ? viewFactory : &defaultViewFactory())
+{
+}
+
+UIDescription::~UIDescription() noexcept = default;
+
+bool UIDescription::parse()
+{
+    root.reset();
+    colors.clear();
+    fonts.clear();
+    controlTags.clear();
+    parseError.clear();
+    auto tree = readXmlFile(resolveResourcePath(filePath.c_str()), parseError);
+    if (!tree)
+        return false;
+    if (tree->name != kRootElement)
+    {
+        parseError = "root element is not " + std::string(kRootElement);
+        return false;
+    }
+    root = std::move(tree);
+    readResources(*root);
+    return true;
+}
+
+void UIDescription::readResources(const UIXmlNode& description)
+{
+    for (const auto& section : description.children)
+    {
+        for (const auto& entry : section->children)
+        {
+            const UIAttributes& attributes = *entry->attributes;
+            const std::string* name = attributes.getAttributeValue("name");
+            if (!name || name->empty())
+                continue;
+            if (section->name == "colors" && entry->name == "color")
+            {
+                const std::string* rgba = attributes.getAttributeValue("rgba");
+                if (!rgba)
+                    rgba = attributes.getAttributeValue("rgb");
+                CColor color;
+                if (rgba && parseColor(*rgba, color))
+                    colors[*name] = color;
+            }
+            else if (section->name == "fonts" && entry->name == "font")
+            {
+                const std::string* family = attributes.getAttributeValue("font-name");
+                double size = 12.;
+                if (attributes.hasAttribute("size") &&
+                    !(attributes.getDoubleAttribute("size", size) && size > 0.))
+                    continue;
+                int32_t style = kNormalFace;
+                bool flag = false;
+                if (attributes.getBooleanAttribute("bold", flag) && flag)
+                    style |= kBoldFace;
+                if (attributes.getBooleanAttribute("italic", flag) && flag)
+                    style |= kItalicFace;
+                fonts[*name] = makeOwned<CFontDesc>(family ? family->c_str() : "", size, style);
+            }
+            else if (section->name == "control-tags" && entry->name == "control-tag")
+            {
+                int32_t tag = 0;
+                if (attributes.getIntegerAttribute("tag", tag))
+                    controlTags[*name] = tag;
+            }
+        }
+    }
+}
+
+const UIXmlNode* UIDescription::findTemplate(UTF8StringPtr name) const
+{
+    if (!root || !name)
+        return nullptr;
+    for (const auto& node : root->children)
+    {
+        if (node->name != "template")
+            continue;
+        const std::string* templateName = node->attributes->getAttributeValue("name");
+        if (templateName && *templateName == name)
+            return node.get();
+    }
+    return nullptr;
+}
+
+const UIAttributes* UIDescription::getViewAttributes(UTF8StringPtr name) const
+{
+    const UIXmlNode* node = findTemplate(name);
+    return node ? node->attributes.get() : nullptr;
+}
+
+void UIDescription::collectTemplateViewNames(std::list<const std::string*>& names) const
+{
+    if (!root)
+        return;
+    for (const auto& node : root->children)
+        if (node->name == "template")
+            if (const std::string* name = node->attributes->getAttributeValue("name"))
+                names.push_back(name);
+}
+
+CView* UIDescription::createView(UTF8StringPtr name, IController* outerController)
+{
+    const UIXmlNode* node = findTemplate(name);
+    if (!node)
+        return nullptr;
+    SharedPointer<UIAttributes> attributes = node->attributes;
+    if (!attributes->hasAttribute("class"))
+    {
+        // A template without a class is a plain container.
+        attributes = makeOwned<UIAttributes>(*node->attributes);
+        attributes->setAttribute("class", "CViewContainer");
+    }
+    IController* previous = std::exchange(controller, outerController);
+    CView* view = createViewFromNode(*node, *attributes);
+    controller = previous;
+    return view;
+}
+
+CView* UIDescription::buildView(const UIAttributes& attributes)
+{
+    CView* view = controller ? controller->createView(attributes, this) : nullptr;
+    if (view)
+        viewFactory->applyAttributeValues(view, attributes, this);
+    else
+        view = viewFactory->createView(attributes, this);
+    return view;
+}
+
+CView* UIDescription::createViewFromNode(const UIXmlNode& node, const UIAttributes& attributes)
+{
+    IController* outer = controller;
+    IController* subController = nullptr;
+    const std::string* subControllerName = attributes.getAttributeValue("sub-controller");
+    if (subControllerName && controller)
+    {
+        subController = controller->createSubController(subControllerName->c_str(), this);
+        if (subController)
+            controller = subController;
+    }
+
+    CView* view = buildView(attributes);
+    if (view)
+    {
+        if (auto container = view->asViewContainer())
+            for (const auto& child : node.children)
+                if (CView* childView = createViewFromNode(*child, *child->attributes))
+                    container->addView(childView);
+        if (controller)
+        {
+            CView* verified = controller->verifyView(view, attributes, this);
+            if (!verified)
+                view->forget();
+            view = verified;
+        }
+    }
+
+    controller = outer;
+    if (subController)
+    {
+        if (view)
+            view->setAttribute(kCViewControllerAttribute, subController);
+        else
+            destroyController(subController);
+    }
+    return view;
+}
+
+CBitmap* UIDescription::getBitmap(UTF8StringPtr) const
+{
+    return nullptr;
+}
+
+CFontRef UIDescription::getFont(UTF8StringPtr name) const
+{
+    if (!name)
+        return nullptr;
+    if (auto it = fonts.find(name); it != fonts.end())
+        return it->second;
+    if (auto it = predefinedFonts().find(name); it != predefinedFonts().end())
+        return it->second;
+    return nullptr;
+}
+
+bool UIDescription::getColor(UTF8StringPtr name, CColor& color) const
+{
+    if (!name)
+        return false;
+    if (auto it = colors.find(name); it != colors.end())
+    {
+        color = it->second;
+        return true;
+    }
+    if (auto it = predefinedColors().find(name); it != predefinedColors().end())
+    {
+        color = it->second;
+        return true;
+    }
+    return parseColor(name, color);
+}
+
+int32_t UIDescription::getTagForName(UTF8StringPtr name) const
+{
+    if (!name)
+        return -1;
+    auto it = controlTags.find(name);
+    const int32_t tag = it == controlTags.end() ? -1 : it->second;
+    return controller ? controller->getTagForName(name, tag) : tag;
+}
+
+IControlListener* UIDescription::getControlListener(UTF8StringPtr name) const
+{
+    return controller ? controller->getControlListener(name) : nullptr;
+}
+
+UTF8StringPtr UIDescription::lookupColorName(const CColor& color) const
+{
+    for (const auto& [name, value] : colors)
+        if (value == color)
+            return name.c_str();
+    return nullptr;
+}
+
+UTF8StringPtr UIDescription::lookupFontName(const CFontRef font) const
+{
+    if (!font)
+        return nullptr;
+    for (const auto& [name, value] : fonts)
+        if (value.get() == font || *value == *font)
+            return name.c_str();
+    return nullptr;
+}
+
+UTF8StringPtr UIDescription::lookupControlTagName(const int32_t tag) const
+{
+    for (const auto& [name, value] : controlTags)
+        if (value == tag)
+            return name.c_str();
+    return nullptr;
+}
+
+bool UIDescription::parseColor(const std::string& text, CColor& color)
+{
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
+        return false;
+    uint8_t channels[4] = {0, 0, 0, 255};
+    for (size_t i = 0; i < (text.size() - 1) / 2; ++i)
+    {
+        const int high = hexDigit(text[1 + 2 * i]);
+        const int low = hexDigit(text[2 + 2 * i]);
+        if (high < 0 || low < 0)
+            return false;
+        channels[i] = static_cast<uint8_t>(high * 16 + low);
+    }
+    color = CColor(channels[0], channels[1], channels[2], channels[3]);
+    return true;
+}
+
+} // namespace VSTGUI

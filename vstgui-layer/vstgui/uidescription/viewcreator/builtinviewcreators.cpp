@@ -1,0 +1,17 @@
+#include "builtinviewcreators.h"
+
+namespace VSTGUI
+{
+
+void forEachBuiltinViewCreator(const std::function<void(const IViewCreator&)>& add)
+{
+    add(viewCreator());
+    add(viewContainerCreator());
+    add(controlCreator());
+    add(knobCreator());
+    add(onOffButtonCreator());
+    add(paramDisplayCreator());
+    add(textLabelCreator());
+}
+
+} // namespace VSTGUI
