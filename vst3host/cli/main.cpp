@@ -29,10 +29,8 @@ int runCommand(const Command& command, const std::vector<std::string>& arguments
     }
     catch (const vst3host::cli::UsageError& error)
     {
-        std::fprintf(stderr, "vst3host %.*s: %s\nusage: vst3host %.*s %.*s\n",
-                     int(command.name.size()), command.name.data(), error.what(),
-                     int(command.name.size()), command.name.data(), int(command.usage.size()),
-                     command.usage.data());
+        std::fprintf(stderr, "vst3host %.*s: %s (see vst3host --help)\n", int(command.name.size()),
+                     command.name.data(), error.what());
         return 2;
     }
     catch (const std::exception& error)
@@ -55,8 +53,7 @@ int main(int argc, char** argv)
     const Command* command = vst3host::cli::findCommand(argv[1]);
     if (!command)
     {
-        std::fprintf(stderr, "vst3host: unknown command '%s'\n", argv[1]);
-        printUsage(stderr);
+        std::fprintf(stderr, "vst3host: unknown command '%s' (see vst3host --help)\n", argv[1]);
         return 2;
     }
     return runCommand(*command, std::vector<std::string>(argv + 2, argv + argc));

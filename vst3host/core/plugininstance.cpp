@@ -53,7 +53,7 @@ PluginInstance::create(const Module& module, const FUID& processorClass, Message
 
 PluginInstance::PluginInstance(IPluginFactory& factory, const FUID& processorClass,
                                MessageObserver observer)
-    : classId(processorClass), hostContext(owned(new HostApplication()))
+    : classId(processorClass), hostContext(std::make_unique<HostApplication>())
 {
     componentPart = createObject<IComponent>(factory, processorClass);
     if (!componentPart)
@@ -171,7 +171,7 @@ void PluginInstance::teardown()
     if (componentPart)
         componentPart->terminate();
     componentPart = nullptr;
-    hostContext = nullptr;
+    hostContext.reset();
 }
 
 } // namespace vst3host

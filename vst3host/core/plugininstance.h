@@ -57,7 +57,8 @@ private:
     void teardown();
 
     Steinberg::FUID classId;
-    Steinberg::IPtr<Steinberg::Vst::HostApplication> hostContext;
+    // The SDK's host application is not reference counted: the instance owns it outright.
+    std::unique_ptr<Steinberg::Vst::HostApplication> hostContext;
     Steinberg::IPtr<Steinberg::Vst::IComponent> componentPart;
     Steinberg::IPtr<Steinberg::Vst::IAudioProcessor> processorPart;
     Steinberg::IPtr<Steinberg::Vst::IEditController> controllerPart;

@@ -18,12 +18,17 @@ namespace
 int moduleEntryCount = 0;
 } // namespace
 
+// A refused InitModule leaves the module unloaded, so the next entry tries it again.
 bool ModuleEntry(void* sharedLibraryHandle)
 {
     if (++moduleEntryCount > 1)
         return true;
     moduleHandle = sharedLibraryHandle;
-    return InitModule();
+    if (InitModule())
+        return true;
+    moduleEntryCount = 0;
+    moduleHandle = nullptr;
+    return false;
 }
 
 // An exit without an entry is refused and not counted, so a later entry still initializes.

@@ -25,6 +25,15 @@ int bundleEntryCount = 0;
 // Every entry's bundle stays retained until the last exit, as hosts may pass distinct refs.
 std::vector<CFBundleRef> retainedBundles;
 
+void releaseBundles()
+{
+    for (CFBundleRef bundle : retainedBundles)
+        CFRelease(bundle);
+    retainedBundles.clear();
+    ghInst = nullptr;
+    gPath[0] = 0;
+}
+
 void rememberModuleBundle(CFBundleRef bundle)
 {
     ghInst = bundle;
@@ -36,6 +45,7 @@ void rememberModuleBundle(CFBundleRef bundle)
 }
 } // namespace
 
+// A refused InitModule leaves the module unloaded, so the next entry tries it again.
 bool bundleEntry(CFBundleRef bundle)
 {
     if (!bundle)
@@ -45,7 +55,11 @@ bool bundleEntry(CFBundleRef bundle)
     retainedBundles.push_back(bundle);
     if (!ghInst)
         rememberModuleBundle(bundle);
-    return bundleEntryCount == 1 ? InitModule() : true;
+    if (bundleEntryCount > 1 || InitModule())
+        return true;
+    bundleEntryCount = 0;
+    releaseBundles();
+    return false;
 }
 
 // An exit without an entry is refused and not counted, so a later entry still initializes.
@@ -56,11 +70,7 @@ bool bundleExit()
     if (--bundleEntryCount > 0)
         return true;
     DeinitModule();
-    for (CFBundleRef bundle : retainedBundles)
-        CFRelease(bundle);
-    retainedBundles.clear();
-    ghInst = nullptr;
-    gPath[0] = 0;
+    releaseBundles();
     return true;
 }
 

@@ -1,0 +1,132 @@
+// Every kind of bad input ends with one line on standard error naming the problem, a non-zero
+// exit code and no output file, not even a partial or temporary one.
+#include "command_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace
+{
+
+struct BadInput
+{
+    const char* name;
+    std::vector<std::string> arguments; // "{dir}" stands for the scratch folder
+    int exitCode;
+    const char* message;
+};
+
+class CommandErrorsTest : public ::testing::TestWithParam<BadInput>
+{
+protected:
+    void SetUp() override
+    {
+        writeAudio(folder / "in.wav", {2, 44100, 0, std::vector<float>(2000, 0.1f)});
+        writeAudio(folder / "mono.wav", {1, 44100, 0, std::vector<float>(1000, 0.1f)});
+        writeAudio(folder / "nine.wav", {9, 44100, 0, std::vector<float>(9000, 0.1f)});
+        std::ofstream(folder / "text.txt") << "not audio at all\n";
+        std::ofstream(folder / "short.state") << "0123456789";
+        std::ofstream(folder / "junk.vstpreset") << "VST3 but nothing that follows fits";
+        std::filesystem::create_directory(folder / "folder");
+        std::filesystem::create_directory(folder / "empty.vst3");
+        const CommandResult otherPreset =
+            runVst3host({"process", VARIANT_BUNDLE, folder / "in.wav", folder / "variant.wav",
+                         "--save-preset", folder / "variant.vstpreset"});
+        ASSERT_EQ(otherPreset.exitCode, 0) << otherPreset.err;
+        std::filesystem::remove(folder / "variant.wav");
+        before = folder.names();
+    }
+
+    std::vector<std::string> resolve(const std::vector<std::string>& arguments) const
+    {
+        std::vector<std::string> resolved;
+        for (std::string argument : arguments)
+        {
+            if (const size_t at = argument.find("{dir}"); at != std::string::npos)
+                argument.replace(at, 5, folder.path.string());
+            resolved.push_back(argument);
+        }
+        return resolved;
+    }
+
+    ScratchFolder folder;
+    std::set<std::string> before;
+};
+
+TEST_P(CommandErrorsTest, ReportsOneLineAndWritesNothing)
+{
+    const CommandResult run = runVst3host(resolve(GetParam().arguments));
+    EXPECT_EQ(run.exitCode, GetParam().exitCode);
+    EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(folder.names(), before);
+}
+
+const std::string kIn = "{dir}/in.wav";
+const std::string kOut = "{dir}/out.wav";
+
+std::vector<std::string> process(std::vector<std::string> extra,
+                                 std::string bundle = RUMBLET_BUNDLE, std::string in = kIn,
+                                 std::string out = kOut)
+{
+    std::vector<std::string> arguments{"process", bundle, in, out};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return arguments;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandErrorsTest,
+    ::testing::Values(
+        BadInput{"MissingInput", process({}, RUMBLET_BUNDLE, "{dir}/missing.wav"), 1,
+                 "missing.wav': no such file"},
+        BadInput{"InputIsAFolder", process({}, RUMBLET_BUNDLE, "{dir}/folder"), 1,
+                 "is a folder, not an audio file"},
+        BadInput{"InputIsNotAudio", process({}, RUMBLET_BUNDLE, "{dir}/text.txt"), 1,
+                 "text.txt': not a readable audio file"},
+        BadInput{"MissingBundle", process({}, "{dir}/missing.vst3"), 1, "no such bundle"},
+        BadInput{"BundleIsAFile", process({}, "{dir}/text.txt"), 1, "not a VST 3 bundle"},
+        BadInput{"BundleWithoutModule", process({}, "{dir}/empty.vst3"), 1,
+                 "not a VST 3 bundle: it has no Contents/"},
+        BadInput{"ModuleWithoutFactory", process({}, NOT_A_PLUGIN_BUNDLE), 1,
+                 "not a VST 3 module: no GetPluginFactory"},
+        BadInput{"UnknownParameterName", process({"--set", "Treble=0.5"}), 1,
+                 "no parameter 'Treble'"},
+        BadInput{"UnknownParameterTag", process({"--set", "101=0.5"}), 1, "no parameter '101'"},
+        BadInput{"ValueNotANumber", process({"--set", "Low=loud"}), 2, "'loud' is not a number"},
+        BadInput{"ValueNaN", process({"--set", "Low=nan"}), 2, "'nan' is not a number"},
+        BadInput{"ValueAboveOne", process({"--set", "Low=1.5"}), 2, "outside the normalized"},
+        BadInput{"ValueBelowZero", process({"--set", "Gain=-0.1"}), 2, "outside the normalized"},
+        BadInput{"SettingWithoutValue", process({"--set", "Low"}), 2, "NAME_OR_TAG=VALUE"},
+        BadInput{"RefusedChannelCount", process({}, VARIANT_BUNDLE, "{dir}/mono.wav"), 1,
+                 "does not accept 1 channel (Mono)"},
+        BadInput{"TooManyChannels", process({}, RUMBLET_BUNDLE, "{dir}/nine.wav"), 1,
+                 "9 channels: no speaker arrangement"},
+        BadInput{"RefusedDoublePrecision", process({"--precision", "64"}), 1,
+                 "cannot process 64-bit samples"},
+        BadInput{"UnknownPrecision", process({"--precision", "16"}), 2, "32 or 64"},
+        BadInput{"ZeroBlock", process({"--block", "0"}), 2, "block size must be"},
+        BadInput{"NegativeRate", process({"--rate", "-44100"}), 2, "must be above 0"},
+        BadInput{"RateNotANumber", process({"--rate", "fast"}), 2, "'fast' is not a number"},
+        BadInput{"MissingStateFile", process({"--state", "{dir}/none.state"}), 1,
+                 "none.state': no such file"},
+        BadInput{"ShortState", process({"--state", "{dir}/short.state"}), 1,
+                 "short.state': the plug-in refused this state"},
+        BadInput{"JunkPreset", process({"--preset", "{dir}/junk.vstpreset"}), 1,
+                 "not a preset of this plug-in"},
+        BadInput{"OtherPluginsPreset", process({"--preset", "{dir}/variant.vstpreset"}), 1,
+                 "not a preset of this plug-in"},
+        BadInput{"StateAndPreset",
+                 process({"--state", "{dir}/short.state", "--preset", "{dir}/junk.vstpreset"}), 2,
+                 "give one"},
+        BadInput{"OutputFolderMissing", process({}, RUMBLET_BUNDLE, kIn, "{dir}/no/out.wav"), 1,
+                 "cannot create the output"},
+        BadInput{"OutputIsAFolder", process({}, RUMBLET_BUNDLE, kIn, "{dir}/folder"), 1,
+                 "is a folder, not a file name"},
+        BadInput{"UnknownOption", process({"--loud"}), 2, "unknown option --loud"},
+        BadInput{"MissingArguments", {"process", RUMBLET_BUNDLE}, 2, "expected BUNDLE IN OUT"},
+        BadInput{"InfoOnNonModule", {"info", NOT_A_PLUGIN_BUNDLE}, 1, "not a VST 3 module"},
+        BadInput{"UnknownCommand", {"render"}, 2, "unknown command 'render'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
