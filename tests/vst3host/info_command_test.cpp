@@ -1,0 +1,28 @@
+#include "command_runner.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// The listing a user reads: both classes, the stereo buses and the parameters in order.
+TEST(InfoCommand, ListsClassesBusesAndParametersAsJson)
+{
+    const CommandResult run = runVst3host({"info", RUMBLET_BUNDLE, "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    size_t at = 0;
+    for (const char* expected :
+         {"\"vendor\":\"Veldrane Audio\"", "\"name\":\"rumblet\"", "\"subCategories\":\"Fx\"",
+          "\"name\":\"rumbletController\"", "\"direction\":\"input\"", "\"arrangement\":\"Stereo\"",
+          "\"direction\":\"output\"", "\"tag\":100,\"title\":\"Bypass\"", "\"flags\":65537",
+          "\"tag\":102,\"title\":\"Low\"", "\"tag\":103,\"title\":\"Mid\"",
+          "\"tag\":104,\"title\":\"High\"", "\"tag\":110,\"title\":\"Gain\"", "\"default\":0.25",
+          "\"tag\":1000,\"title\":\"On\",\"shortTitle\":\"On\",\"units\":\"On/Off\""})
+    {
+        const size_t found = run.out.find(expected, at);
+        ASSERT_NE(found, std::string::npos) << expected << " in order in " << run.out;
+        at = found;
+    }
+}
+
+} // namespace
