@@ -195,6 +195,17 @@ TEST_F(StateFilesTest, SavedStateHoldsTheSettingsAndReproducesTheOutput)
                              readAudio(folder / "restored.wav").interleaved));
 }
 
+TEST_F(StateFilesTest, SettingsReachTheSavedStateEvenWithoutAudio)
+{
+    writeAudio(folder / "empty.wav", {2, 44100, 0, {}});
+    const CommandResult run =
+        runVst3host({"process", RUMBLET_BUNDLE, folder / "empty.wav", folder / "out.wav", "--set",
+                     "Low=0.25", "--save-state", folder / "state.bin"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(readText(folder / "state.bin").substr(0, 4), std::string("\x00\x00\x80\x3E", 4));
+    EXPECT_TRUE(readAudio(folder / "out.wav").interleaved.empty());
+}
+
 TEST_F(StateFilesTest, SavedPresetReproducesTheOutput)
 {
     ASSERT_EQ(process("set.wav", {"--set", "High=0.95", "--set", "Gain=0.6", "--save-preset",

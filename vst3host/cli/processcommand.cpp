@@ -166,6 +166,7 @@ int runProcess(Arguments arguments)
         ProgressLine progress("processing " + options.input, reader.frames(), reader.sampleRate());
         renderFile(session, reader, writer,
                    [&progress](std::int64_t done) { progress.update(done); });
+        session.flushParameterChanges();
     }
     writer.finish();
 
@@ -186,7 +187,8 @@ const CommandRegistration registration({
     "BUNDLE IN OUT [--rate HZ] [--block N] [--set NAME_OR_TAG=VALUE]... [--state FILE] "
     "[--save-state FILE] [--preset FILE.vstpreset] [--save-preset FILE.vstpreset] "
     "[--precision 32|64]",
-    "filters an audio file through the plug-in into a 32-bit float WAV (values normalized)",
+    "filters an audio file through the plug-in into a 32-bit float WAV at the file's rate\n"
+    "      (--rate only changes the rate the plug-in is told); --set values are normalized",
     runProcess,
 });
 

@@ -125,6 +125,17 @@ void AudioSession::process(double** in, double** out, int numSamples)
     runBlock(numSamples);
 }
 
+void AudioSession::flushParameterChanges()
+{
+    if (inputChanges.getParameterCount() == 0)
+        return;
+    const int32 inputs = processData.numInputs, outputs = processData.numOutputs;
+    processData.numInputs = processData.numOutputs = 0;
+    runBlock(0);
+    processData.numInputs = inputs;
+    processData.numOutputs = outputs;
+}
+
 void AudioSession::runBlock(int numSamples)
 {
     processData.numSamples = numSamples;

@@ -37,6 +37,10 @@ public:
     void process(float** in, float** out, int numSamples);
     void process(double** in, double** out, int numSamples);
 
+    // Delivers queued changes that no block has carried yet, in a block without audio, so a
+    // render of an empty file still leaves the processor at its settings.
+    void flushParameterChanges();
+
     const AudioSetup& setup() const { return audioSetup; }
 
 private:
