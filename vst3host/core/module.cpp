@@ -53,10 +53,7 @@ fs::path Module::libraryPathIn(const fs::path& bundle)
     return bundle / "Contents" / kArchitectureFolder / (bundle.stem().string() + ".so");
 }
 
-Module::Module(fs::path bundle, fs::path library, void* handle)
-    : bundle(std::move(bundle)), library(std::move(library)), handle(handle)
-{
-}
+Module::Module(fs::path bundle, void* handle) : bundle(std::move(bundle)), handle(handle) {}
 
 std::unique_ptr<Module> Module::load(const fs::path& bundlePath)
 {
@@ -69,7 +66,7 @@ std::unique_ptr<Module> Module::load(const fs::path& bundlePath)
     void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
         throw HostError(quoted(normalized) + ": cannot load the module: " + dlerror());
-    std::unique_ptr<Module> module(new Module(normalized, library, handle));
+    std::unique_ptr<Module> module(new Module(normalized, handle));
 
     auto getFactory = symbol<GetFactoryProc>(handle, "GetPluginFactory");
     if (!getFactory)

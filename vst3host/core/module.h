@@ -24,16 +24,14 @@ public:
 
     Steinberg::IPluginFactory& factory() const { return *pluginFactory; }
     const std::filesystem::path& bundlePath() const { return bundle; }
-    const std::filesystem::path& libraryPath() const { return library; }
 
     // Where a bundle keeps its shared object for this process's architecture.
     static std::filesystem::path libraryPathIn(const std::filesystem::path& bundle);
 
 private:
-    Module(std::filesystem::path bundle, std::filesystem::path library, void* handle);
+    Module(std::filesystem::path bundle, void* handle);
 
     std::filesystem::path bundle;
-    std::filesystem::path library;
     void* handle = nullptr;
     bool entered = false;
     Steinberg::IPtr<Steinberg::IPluginFactory> pluginFactory;
