@@ -9,9 +9,26 @@ namespace RumbletBench
 namespace
 {
 
-double cpuPerIteration(const benchmark::BenchmarkReporter::Run& run)
+using Run = benchmark::BenchmarkReporter::Run;
+
+double cpuPerIteration(const Run& run)
 {
     return run.cpu_accumulated_time / double(run.iterations);
+}
+
+// Benchmarks that wait on other processes or the system are judged by their wall time.
+double measuredPerIteration(const Run& run)
+{
+    const double total =
+        run.run_name.time_type.empty() ? run.cpu_accumulated_time : run.real_accumulated_time;
+    return total / double(run.iterations);
+}
+
+// Name and arguments only, without the options (real time, iterations...) the table shows.
+std::string key(const Run& run)
+{
+    const benchmark::BenchmarkName& name = run.run_name;
+    return name.args.empty() ? name.function_name : name.function_name + "/" + name.args;
 }
 
 } // namespace
@@ -22,11 +39,10 @@ void BestOfReporter::ReportRuns(const std::vector<Run>& runs)
     {
         if (run.run_type != Run::RT_Iteration || run.error_occurred)
             continue;
-        const std::string name = run.benchmark_name();
-        auto found = best_.find(name);
+        auto found = best_.find(key(run));
         if (found == best_.end())
-            best_.emplace(name, run);
-        else if (cpuPerIteration(run) < cpuPerIteration(found->second))
+            best_.emplace(key(run), run);
+        else if (measuredPerIteration(run) < measuredPerIteration(found->second))
         {
             found->second = run;
         }

@@ -87,10 +87,12 @@ void printRatios(const BestOfReporter& r, std::ostream& out)
     line(out, "magnitude_call_ns",
          scaled(r.counter("display/magnitudeForFrequency", "per_call"), 1e9));
     line(out, "response_draw_us", scaled(r.secondsPerIteration("display/response_draw"), 1e6));
-    line(out, "host_load_to_first_block_ms",
-         scaled(r.secondsPerIteration("host/load_to_first_block"), 1e3));
-    line(out, "host_rss_editor_closed_kib", r.counter("host/resident_memory", "editor_closed_kib"));
-    line(out, "host_rss_editor_open_kib", r.counter("host/resident_memory", "editor_open_kib"));
+    const std::string fresh = "host/first_load_in_fresh_process";
+    line(out, "host_first_load_to_first_block_ms", scaled(r.counter(fresh, "first_block_s"), 1e3));
+    line(out, "host_reload_to_first_block_ms",
+         scaled(r.counter("host/load_to_first_block", "first_block_s"), 1e3));
+    line(out, "host_rss_editor_closed_kib", r.counter(fresh, "editor_closed_kib"));
+    line(out, "host_rss_editor_open_kib", r.counter(fresh, "editor_open_kib"));
 }
 
 } // namespace RumbletBench
