@@ -1,6 +1,9 @@
 #include "cli/arguments.h"
 #include "cli/command.h"
 
+#include "core/pendingfile.h"
+
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -18,6 +21,20 @@ void printUsage(std::FILE* out)
         std::fprintf(out, "  %.*s %.*s\n      %.*s\n", int(command.name.size()),
                      command.name.data(), int(command.usage.size()), command.usage.data(),
                      int(command.summary.size()), command.summary.data());
+}
+
+// An interrupted run leaves no temporary output behind, then ends as the signal asks.
+void endOnSignal(int signal)
+{
+    vst3host::PendingFile::removeAllTemporaries();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void removeTemporariesOnInterrupt()
+{
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(signal, endOnSignal);
 }
 
 // Exit codes: 0 success, 1 a problem with the inputs or the plug-in, 2 wrong usage.
@@ -45,6 +62,7 @@ int runCommand(const Command& command, const std::vector<std::string>& arguments
 
 int main(int argc, char** argv)
 {
+    removeTemporariesOnInterrupt();
     if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "help")
     {
         printUsage(argc < 2 ? stderr : stdout);

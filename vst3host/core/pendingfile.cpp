@@ -2,6 +2,8 @@
 
 #include "core/hosterror.h"
 
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -17,6 +19,21 @@ namespace fs = std::filesystem;
 
 namespace
 {
+
+// The temporary names of live pending files, for removal from a signal handler. Lock-free
+// pointer slots, since the handler may interrupt any code.
+std::array<std::atomic<const char*>, 16> temporaryNames{};
+
+int registerTemporary(const char* name)
+{
+    for (size_t i = 0; i < temporaryNames.size(); ++i)
+    {
+        const char* empty = nullptr;
+        if (temporaryNames[i].compare_exchange_strong(empty, name))
+            return int(i);
+    }
+    return -1; // more files than slots: those are not removed on a signal
+}
 
 std::string describe(const fs::path& path, const char* what)
 {
@@ -49,15 +66,31 @@ PendingFile::PendingFile(fs::path target) : targetPath(std::move(target))
     if (fd < 0)
         throw HostError(describe(targetPath, "cannot create the output"));
     temporaryPath = name.data();
+    registrySlot = registerTemporary(temporaryPath.c_str());
     applyUmaskPermissions(fd);
 }
 
 PendingFile::~PendingFile()
 {
+    forgetTemporary();
     if (fd >= 0)
         close(fd);
     if (!committed && !temporaryPath.empty())
         unlink(temporaryPath.c_str());
+}
+
+void PendingFile::forgetTemporary()
+{
+    if (registrySlot >= 0)
+        temporaryNames[size_t(registrySlot)].store(nullptr);
+    registrySlot = -1;
+}
+
+void PendingFile::removeAllTemporaries()
+{
+    for (auto& name : temporaryNames)
+        if (const char* path = name.load())
+            unlink(path);
 }
 
 void PendingFile::write(std::span<const char> bytes)
@@ -85,6 +118,7 @@ void PendingFile::commit()
     if (rename(temporaryPath.c_str(), targetPath.c_str()) != 0)
         throw HostError(describe(targetPath, "cannot replace"));
     committed = true;
+    forgetTemporary();
 }
 
 } // namespace vst3host

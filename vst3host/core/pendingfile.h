@@ -25,11 +25,18 @@ public:
     // Flushes, closes and renames; throws HostError on failure.
     void commit();
 
+    // Removes the temporary files of all pending files. Async-signal-safe: for a handler of
+    // an interrupting signal that then ends the process.
+    static void removeAllTemporaries();
+
 private:
+    void forgetTemporary();
+
     std::filesystem::path targetPath;
     std::filesystem::path temporaryPath;
     int fd = -1;
     bool committed = false;
+    int registrySlot = -1;
 };
 
 } // namespace vst3host

@@ -16,7 +16,7 @@ namespace vst3host {
 class RunLoop : public Steinberg::Linux::IRunLoop
 {
 public:
-    RunLoop() = default;
+    RunLoop() { FUNKNOWN_CTOR }
     virtual ~RunLoop() = default;
     RunLoop(const RunLoop&) = delete;
     RunLoop& operator=(const RunLoop&) = delete;
