@@ -4,9 +4,11 @@
 #include <cstring>
 #include <xcb/xcb.h>
 
-namespace vst3host {
+namespace vst3host
+{
 
-namespace {
+namespace
+{
 
 template <typename T> struct FreeDeleter
 {
@@ -49,8 +51,8 @@ bool hasXrgbLayout(xcb_connection_t* connection, xcb_window_t window, uint8_t de
             for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem;
                  xcb_visualtype_next(&visuals))
                 if (visuals.data->visual_id == attributes->visual)
-                    return visuals.data->red_mask == 0xFF0000 && visuals.data->green_mask == 0xFF00 &&
-                           visuals.data->blue_mask == 0xFF;
+                    return visuals.data->red_mask == 0xFF0000 &&
+                           visuals.data->green_mask == 0xFF00 && visuals.data->blue_mask == 0xFF;
     return false;
 }
 
@@ -77,8 +79,8 @@ std::unique_ptr<HostWindow> HostWindow::create(int width, int height, const std:
 {
     int screenNumber = 0;
     xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
-    xcb_screen_t* screen = xcb_connection_has_error(connection) ? nullptr
-                                                                : defaultScreen(connection, screenNumber);
+    xcb_screen_t* screen =
+        xcb_connection_has_error(connection) ? nullptr : defaultScreen(connection, screenNumber);
     if (!screen || width <= 0 || height <= 0)
     {
         xcb_disconnect(connection);
@@ -115,7 +117,8 @@ void HostWindow::resize(int width, int height)
     if (width <= 0 || height <= 0)
         return;
     const uint32_t values[] = {static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
-    xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
     sync();
 }
 
@@ -145,11 +148,11 @@ WindowCapture HostWindow::capture() const
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
     if (!geometry || !hasXrgbLayout(connection, window, geometry->depth))
         return result;
-    Reply<xcb_get_image_reply_t> image(xcb_get_image_reply(
-        connection,
-        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, geometry->width,
-                      geometry->height, ~0u),
-        nullptr));
+    Reply<xcb_get_image_reply_t> image(
+        xcb_get_image_reply(connection,
+                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                                          geometry->width, geometry->height, ~0u),
+                            nullptr));
     if (!image)
         return result;
     const size_t count = static_cast<size_t>(geometry->width) * geometry->height;

@@ -7,7 +7,8 @@
 
 typedef struct xcb_connection_t xcb_connection_t;
 
-namespace vst3host {
+namespace vst3host
+{
 
 // The pixels of a window, 0x00RRGGBB row by row.
 struct WindowCapture

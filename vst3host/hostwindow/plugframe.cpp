@@ -2,7 +2,8 @@
 #include "hostwindow.h"
 #include "runloop.h"
 
-namespace vst3host {
+namespace vst3host
+{
 
 using namespace Steinberg;
 
@@ -35,7 +36,10 @@ tresult PLUGIN_API PlugFrame::queryInterface(const TUID iid, void** obj)
     return kNoInterface;
 }
 
-uint32 PLUGIN_API PlugFrame::addRef() { return static_cast<uint32>(++refCount); }
+uint32 PLUGIN_API PlugFrame::addRef()
+{
+    return static_cast<uint32>(++refCount);
+}
 
 uint32 PLUGIN_API PlugFrame::release()
 {

@@ -3,7 +3,8 @@
 #include "pluginterfaces/base/smartpointer.h"
 #include "pluginterfaces/gui/iplugview.h"
 
-namespace vst3host {
+namespace vst3host
+{
 
 class HostWindow;
 class RunLoop;

@@ -3,13 +3,15 @@
 #include <cerrno>
 #include <poll.h>
 
-namespace vst3host {
+namespace vst3host
+{
 
 using namespace Steinberg;
 
 IMPLEMENT_FUNKNOWN_METHODS(RunLoop, Linux::IRunLoop, Linux::IRunLoop::iid)
 
-tresult PLUGIN_API RunLoop::registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd)
+tresult PLUGIN_API RunLoop::registerEventHandler(Linux::IEventHandler* handler,
+                                                 Linux::FileDescriptor fd)
 {
     if (!handler || fd < 0)
         return kInvalidArgument;
@@ -19,13 +21,13 @@ tresult PLUGIN_API RunLoop::registerEventHandler(Linux::IEventHandler* handler, 
 
 tresult PLUGIN_API RunLoop::unregisterEventHandler(Linux::IEventHandler* handler)
 {
-    const auto removed = std::erase_if(eventHandlers, [handler](const EventHandlerEntry& entry) {
-        return entry.handler.get() == handler;
-    });
+    const auto removed = std::erase_if(eventHandlers, [handler](const EventHandlerEntry& entry)
+                                       { return entry.handler.get() == handler; });
     return removed > 0 ? kResultTrue : kResultFalse;
 }
 
-tresult PLUGIN_API RunLoop::registerTimer(Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds)
+tresult PLUGIN_API RunLoop::registerTimer(Linux::ITimerHandler* handler,
+                                          Linux::TimerInterval milliseconds)
 {
     if (!handler || milliseconds == 0)
         return kInvalidArgument;
@@ -36,8 +38,8 @@ tresult PLUGIN_API RunLoop::registerTimer(Linux::ITimerHandler* handler, Linux::
 
 tresult PLUGIN_API RunLoop::unregisterTimer(Linux::ITimerHandler* handler)
 {
-    const auto removed = std::erase_if(
-        timers, [handler](const TimerEntry& entry) { return entry.handler.get() == handler; });
+    const auto removed = std::erase_if(timers, [handler](const TimerEntry& entry)
+                                       { return entry.handler.get() == handler; });
     return removed > 0 ? kResultTrue : kResultFalse;
 }
 

@@ -20,7 +20,13 @@ std::filesystem::path moduleDirectory()
     Dl_info info{};
     if (dladdr(reinterpret_cast<const void*>(&moduleDirectory), &info) == 0 || !info.dli_fname)
         return {};
-    return std::filesystem::path(info.dli_fname).parent_path();
+    std::filesystem::path module(info.dli_fname);
+    std::error_code error;
+    // The main program is reported by the name it was started with, which may be relative.
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!module.is_absolute() && !error && program.filename() == module.filename())
+        module = program;
+    return std::filesystem::absolute(module, error).parent_path();
 }
 
 } // namespace

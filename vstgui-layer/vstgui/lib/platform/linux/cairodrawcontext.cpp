@@ -92,17 +92,26 @@ void CairoDrawContext::drawLine(const CPoint& start, const CPoint& end)
 void CairoDrawContext::drawRect(const CRect& rect, const CDrawStyle drawStyle)
 {
     applyState();
-    const bool stroked = drawStyle == kDrawStroked;
-    const CPoint topLeft = alignToPixels(rect.getTopLeft(), stroked);
-    CPoint bottomRight = alignToPixels(rect.getBottomRight(), stroked);
-    if (stroked)
+    if (drawStyle != kDrawStroked)
+    {
+        const CPoint topLeft = alignToPixels(rect.getTopLeft(), false);
+        const CPoint bottomRight = alignToPixels(rect.getBottomRight(), false);
+        cairo_rectangle(cr, topLeft.x, topLeft.y, bottomRight.x - topLeft.x,
+                        bottomRight.y - topLeft.y);
+        setSource(getFillColor());
+        cairo_fill(cr);
+    }
+    if (drawStyle != kDrawFilled)
     {
         // The outline covers the rectangle's last pixel row and column, not the ones after.
         const CPoint onePixel(1. / scale, 1. / scale);
-        bottomRight = alignToPixels(rect.getBottomRight() - onePixel, true);
+        const CPoint topLeft = alignToPixels(rect.getTopLeft(), true);
+        const CPoint bottomRight = alignToPixels(rect.getBottomRight() - onePixel, true);
+        cairo_rectangle(cr, topLeft.x, topLeft.y, bottomRight.x - topLeft.x,
+                        bottomRight.y - topLeft.y);
+        setSource(getFrameColor());
+        cairo_stroke(cr);
     }
-    cairo_rectangle(cr, topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y);
-    finishPath(drawStyle);
 }
 
 void CairoDrawContext::drawPolygon(const PointList& polygonPointList, const CDrawStyle drawStyle)
