@@ -7,6 +7,7 @@ namespace vst3host::cli
 {
 
 // Just enough JSON for machine-readable listings: objects, arrays, strings and numbers.
+// Threads: one writer per thread.
 class JsonWriter
 {
 public:

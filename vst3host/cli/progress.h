@@ -8,6 +8,7 @@ namespace vst3host::cli
 
 // A one-line percentage on standard error for long renders, redrawn in place; silent when
 // standard error is not a terminal or the input is short.
+// Threads: updated from the thread that renders.
 class ProgressLine
 {
 public:

@@ -10,6 +10,7 @@ namespace vst3host
 class PendingFile;
 
 // Any audio file libsndfile reads, frame by frame, interleaved.
+// Threads: one thread at a time, like the libsndfile handle inside.
 class AudioFileReader
 {
 public:
@@ -34,6 +35,7 @@ private:
 };
 
 // A 32-bit float WAV file written into a pending file.
+// Threads: one thread at a time, like the libsndfile handle inside.
 class AudioFileWriter
 {
 public:

@@ -9,6 +9,8 @@ namespace vst3host
 // A file written under a temporary name in its final folder and renamed into place by
 // commit(), so the target is either untouched or complete. Destroyed uncommitted, it leaves
 // nothing behind.
+// Threads: one thread uses a pending file; only removeAllTemporaries may run in a signal
+// handler, at any moment.
 class PendingFile
 {
 public:
