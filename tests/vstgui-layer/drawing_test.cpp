@@ -45,6 +45,8 @@ struct RectCase
     CDrawStyle style;
     CColor expectedEdge;
     CColor expectedInside;
+
+    friend void PrintTo(const RectCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DrawRectTest : public testing::TestWithParam<RectCase>

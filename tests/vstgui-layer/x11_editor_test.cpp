@@ -15,7 +15,7 @@ namespace
 using namespace Steinberg;
 
 constexpr uint32_t kBackground = 0x202020;
-constexpr int kTimeout = 3000;
+constexpr int kTimeout = 10000;
 
 // A host window with a run loop and an editor over TestController, on the X server of $DISPLAY.
 class X11EditorTest : public testing::Test

@@ -210,8 +210,8 @@ X11Window::~X11Window() noexcept
         cairo_device_finish(device);
         cairo_device_destroy(device);
     }
-    xcb_destroy_window(connection, window);
-    xcb_flush(connection);
+    // Waiting for the server keeps the host from seeing our window after removed() returned.
+    std::free(xcb_request_check(connection, xcb_destroy_window_checked(connection, window)));
     xcb_disconnect(connection);
 }
 
