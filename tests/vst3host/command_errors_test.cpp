@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 
 namespace
@@ -15,6 +17,9 @@ struct BadInput
     std::vector<std::string> arguments; // "{dir}" stands for the scratch folder
     int exitCode;
     const char* message;
+
+    // ctest lists cases by name, not as raw bytes.
+    friend void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 };
 
 class CommandErrorsTest : public ::testing::TestWithParam<BadInput>

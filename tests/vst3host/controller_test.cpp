@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 using namespace Veldrane::Kelmora;
@@ -72,6 +74,11 @@ struct ValueText
     ParamID tag;
     ParamValue value;
     const char* text;
+
+    friend void PrintTo(const ValueText& c, std::ostream* os)
+    {
+        *os << "tag " << c.tag << " value " << c.value;
+    }
 };
 
 class ValueTextTest : public ControllerTest, public ::testing::WithParamInterface<ValueText>
@@ -107,6 +114,11 @@ struct Clamp
     ParamValue set;
     tresult answer;
     ParamValue stored;
+
+    friend void PrintTo(const Clamp& c, std::ostream* os)
+    {
+        *os << "tag " << c.tag << " value " << c.set;
+    }
 };
 
 class ClampTest : public ControllerTest, public ::testing::WithParamInterface<Clamp>
@@ -138,6 +150,9 @@ struct Notification
     const char* name;
     const char* messageId;
     bool withValue;
+
+    // ctest lists cases by name, not as raw bytes.
+    friend void PrintTo(const Notification& c, std::ostream* os) { *os << c.name; }
 };
 
 class NotifyTest : public ControllerTest, public ::testing::WithParamInterface<Notification>

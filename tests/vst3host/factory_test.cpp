@@ -137,6 +137,9 @@ struct CreateCase
     const FUID& cid;
     const FUID& iid;
     bool created;
+
+    // ctest lists cases by name, not as raw bytes.
+    friend void PrintTo(const CreateCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CreateInstanceTest : public FactoryTest, public ::testing::WithParamInterface<CreateCase>

@@ -50,6 +50,9 @@ struct EntrySequence
 {
     const char* name;
     std::vector<Step> steps;
+
+    // ctest lists cases by name, not as raw bytes.
+    friend void PrintTo(const EntrySequence& c, std::ostream* os) { *os << c.name; }
 };
 
 class ModuleEntryTest : public ::testing::TestWithParam<EntrySequence>

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <cstring>
 
@@ -85,6 +87,9 @@ struct ProcessCase
     bool filtered = true;
     int precision = 32;
     const char* bundle = RUMBLET_BUNDLE;
+
+    // ctest lists cases by name, not as raw bytes.
+    friend void PrintTo(const ProcessCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ProcessCommandTest : public ::testing::TestWithParam<ProcessCase>

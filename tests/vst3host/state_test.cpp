@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -88,6 +90,9 @@ struct PartialStream
     tresult controllerAnswer;
     ControllerValues controllerAfter;
     bool processorTakesIt;
+
+    // ctest lists cases by name, not as raw bytes.
+    friend void PrintTo(const PartialStream& c, std::ostream* os) { *os << c.name; }
 };
 
 // Every partial stream is cut from this state; the plug-in starts from `kBefore`.
