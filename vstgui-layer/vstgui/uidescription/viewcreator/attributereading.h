@@ -19,7 +19,8 @@ bool readColor(const UIAttributes& attributes, const std::string& name,
 CFontRef readFont(const UIAttributes& attributes, const std::string& name,
                   const IUIDescription* description);
 
-// A creator of this library: it lists its attributes with their types.
+// A creator of this library: it lists its attributes with their types. Threading: UI thread only;
+// the instances are immutable after construction.
 class BuiltinViewCreator : public ViewCreatorAdapter
 {
 public:
