@@ -1,5 +1,7 @@
 #include "plugcontroller.h"
 
+#include "frqview.h"
+#include "frqviewcreator.h"
 #include "plugids.h"
 
 #include "base/source/fstreamer.h"
@@ -13,6 +15,9 @@ namespace Veldrane::Kelmora
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
+
+// Registers "FrequencyView" with the UI view factory while the module loads.
+FrqViewCreator __frqViewCreator;
 
 FUnknown* PlugController::createInstance(void* /*context*/)
 {
@@ -48,7 +53,11 @@ tresult PLUGIN_API PlugController::notify(IMessage* message)
         double rate = 0;
         IAttributeList* attributes = message->getAttributes();
         if (attributes && attributes->getFloat(kSampleRateValueAttr, rate) == kResultOk)
+        {
             sampleRate = float(rate);
+            if (auto* sub = display())
+                sub->setSampleRate(sampleRate);
+        }
     }
     return EditController::notify(message);
 }
@@ -59,12 +68,13 @@ tresult PLUGIN_API PlugController::setComponentState(IBStream* state)
     if (!state)
         return kResultFalse;
     IBStreamer streamer(state, kLittleEndian);
-    for (ParamID tag : {kLowId, kMidId, kHighId, kGainId})
+    const ParamID knobTags[] = {kLowId, kMidId, kHighId, kGainId};
+    float knobs[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i)
     {
-        float value = 0;
-        if (!streamer.readFloat(value))
+        if (!streamer.readFloat(knobs[i]))
             return kResultFalse;
-        setParamNormalized(tag, value);
+        setParamNormalized(knobTags[i], knobs[i]);
     }
     int32 onValue = 0;
     if (!streamer.readInt32(onValue))
@@ -74,7 +84,86 @@ tresult PLUGIN_API PlugController::setComponentState(IBStream* state)
     if (!streamer.readInt32(bypassValue))
         return kResultFalse;
     setParamNormalized(kBypassId, bypassValue != 0 ? 1.0 : 0.0);
+    for (int i = 0; i < 3; ++i)
+        showKnob(knobTags[i], knobs[i]);
     return kResultOk;
+}
+IPlugView* PLUGIN_API PlugController::createView(FIDString name)
+{
+    if (!name || std::strcmp(name, ViewType::kEditor) != 0)
+        return nullptr;
+    return new VSTGUI::VST3Editor(this, "view", "plug.uidesc");
+}
+
+VSTGUI::IController*
+PlugController::createSubController(VSTGUI::UTF8StringPtr /*name*/,
+                                    const VSTGUI::IUIDescription* /*description*/,
+                                    VSTGUI::VST3Editor* editor)
+{
+    frqViewController = new VSTGUI::FrqViewController(editor);
+    frqViewController->setSampleRate(sampleRate);
+    frqViewController->setLow(float(getParamNormalized(kLowId)));
+    frqViewController->setMid(float(getParamNormalized(kMidId)));
+    frqViewController->setHigh(float(getParamNormalized(kHighId)));
+    return frqViewController;
+}
+
+void PlugController::didOpen(VSTGUI::VST3Editor* /*editor*/)
+{
+    editorOpen = true;
+    if (auto* sub = display())
+        sub->updateParams();
+}
+
+// The editor releases its views, and the sub-controller with them, right after this.
+void PlugController::willClose(VSTGUI::VST3Editor* /*editor*/)
+{
+    editorOpen = false;
+    frqViewController = nullptr;
+}
+
+VSTGUI::FrqViewController* PlugController::display() const
+{
+    return editorOpen ? frqViewController : nullptr;
+}
+
+void PlugController::showKnob(ParamID tag, float value) const
+{
+    auto* sub = display();
+    if (!sub)
+        return;
+    switch (tag)
+    {
+    case kLowId:
+        sub->setLow(value);
+        break;
+    case kMidId:
+        sub->setMid(value);
+        break;
+    case kHighId:
+        sub->setHigh(value);
+        break;
+    default:
+        break;
+    }
+}
+
+// The curve follows Low, Mid and High however they change: host automation included.
+tresult PLUGIN_API PlugController::setParamNormalized(ParamID tag, ParamValue value)
+{
+    const tresult result = EditController::setParamNormalized(tag, value);
+    if (result == kResultOk)
+        showKnob(tag, float(getParamNormalized(tag)));
+    return result;
+}
+
+// The display is brought up to date before the host hears of the edit.
+tresult PlugController::performEdit(ParamID tag, ParamValue valueNormalized)
+{
+    if (auto* sub = display())
+        sub->setSampleRate(sampleRate);
+    showKnob(tag, float(valueNormalized));
+    return EditController::performEdit(tag, valueNormalized);
 }
 
 } // namespace Veldrane::Kelmora

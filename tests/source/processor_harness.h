@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 namespace Veldrane::Kelmora::Testing
@@ -62,8 +63,9 @@ struct Block
 // A processor initialized by a host application, set up for 44.1 kHz single precision.
 struct ProcessorHarness
 {
-    Steinberg::IPtr<Steinberg::Vst::HostApplication> host =
-        Steinberg::owned(new Steinberg::Vst::HostApplication());
+    // The SDK's host application is not reference counted: it is simply owned.
+    std::unique_ptr<Steinberg::Vst::HostApplication> host =
+        std::make_unique<Steinberg::Vst::HostApplication>();
     Steinberg::IPtr<InspectableProcessor> processor = Steinberg::owned(new InspectableProcessor());
 
     explicit ProcessorHarness(bool activate = true)

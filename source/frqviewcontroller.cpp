@@ -1,0 +1,61 @@
+#include "frqview.h"
+
+namespace VSTGUI
+{
+
+FrqViewController::FrqViewController(VST3Editor* editor) : editor(editor) {}
+
+FrqViewController::~FrqViewController()
+{
+    if (frqView)
+        frqView->forget();
+}
+
+// Controls in this scope belong to the display only; they are bound to no parameter.
+void FrqViewController::valueChanged(CControl* /*control*/) {}
+
+CView* FrqViewController::verifyView(CView* view, const UIAttributes& /*attributes*/,
+                                     const IUIDescription* /*description*/)
+{
+    if (auto* found = dynamic_cast<FrqView*>(view))
+    {
+        found->remember();
+        if (frqView)
+            frqView->forget();
+        frqView = found;
+        updateParams();
+    }
+    return view;
+}
+
+void FrqViewController::updateParams()
+{
+    if (frqView)
+        frqView->updateParams(sampleRate, low, mid, high);
+}
+
+void FrqViewController::setLow(float value)
+{
+    low = value;
+    updateParams();
+}
+
+void FrqViewController::setMid(float value)
+{
+    mid = value;
+    updateParams();
+}
+
+void FrqViewController::setHigh(float value)
+{
+    high = value;
+    updateParams();
+}
+
+void FrqViewController::setSampleRate(float value)
+{
+    sampleRate = value;
+    updateParams();
+}
+
+} // namespace VSTGUI

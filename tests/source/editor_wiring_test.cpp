@@ -1,0 +1,314 @@
+#include "frqview.h"
+#include "plugcontroller.h"
+#include "plugids.h"
+#include "recording_context.h"
+
+#include "base/source/fobject.h"
+#include "public.sdk/source/common/memorystream.h"
+#include "public.sdk/source/vst/hosting/hostclasses.h"
+#include "vstgui/lib/cframe.h"
+#include "vstgui/lib/controls/cknob.h"
+#include "vstgui/lib/resourcedirectory.h"
+#include "vstgui/plugin-bindings/vst3editor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using namespace Veldrane::Kelmora;
+using Testing::RecordingContext;
+using VSTGUI::CControl;
+using VSTGUI::CView;
+using VSTGUI::FrqView;
+using VSTGUI::VST3Editor;
+
+namespace
+{
+
+// The host's side of the edits, with a hook that runs while the host hears of one.
+class RecordingHandler : public FObject, public IComponentHandler
+{
+public:
+    struct Call
+    {
+        char kind;
+        ParamID tag;
+        ParamValue value;
+        bool operator==(const Call&) const = default;
+    };
+    std::vector<Call> calls;
+    std::function<void(ParamID)> onPerformEdit;
+
+    tresult PLUGIN_API beginEdit(ParamID tag) override
+    {
+        calls.push_back({'b', tag, 0});
+        return kResultOk;
+    }
+    tresult PLUGIN_API performEdit(ParamID tag, ParamValue value) override
+    {
+        calls.push_back({'p', tag, value});
+        if (onPerformEdit)
+            onPerformEdit(tag);
+        return kResultOk;
+    }
+    tresult PLUGIN_API endEdit(ParamID tag) override
+    {
+        calls.push_back({'e', tag, 0});
+        return kResultOk;
+    }
+    tresult PLUGIN_API restartComponent(int32) override { return kResultOk; }
+
+    OBJ_METHODS(RecordingHandler, FObject)
+    DEFINE_INTERFACES
+    DEF_INTERFACE(IComponentHandler)
+    END_DEFINE_INTERFACES(FObject)
+    REFCOUNT_METHODS(FObject)
+};
+
+using Curve = VSTGUI::CDrawContext::PointList;
+
+Curve curveOf(FrqView& view)
+{
+    RecordingContext context;
+    view.draw(&context);
+    return context.polygons.empty() ? Curve{} : context.polygons.front().points;
+}
+
+// What a view of the same size shows for these values.
+Curve expectedCurve(const FrqView& like, double rate, float low, float mid, float high)
+{
+    FrqView view(like.getViewSize());
+    view.updateParams(rate, low, mid, high);
+    return curveOf(view);
+}
+
+template <typename T> void collect(CView* view, std::vector<T*>& found)
+{
+    if (auto* match = dynamic_cast<T*>(view))
+        found.push_back(match);
+    if (auto* container = view->asViewContainer())
+        container->forEachChild([&](CView* child) { collect(child, found); });
+}
+
+std::vector<uint8_t> stateBytes(float low, float mid, float high)
+{
+    std::vector<uint8_t> bytes(24);
+    const float knobs[] = {low, mid, high, 0.25f};
+    const int32 switches[] = {1, 0};
+    std::memcpy(bytes.data(), knobs, 16);
+    std::memcpy(bytes.data() + 16, switches, 8);
+    return bytes;
+}
+
+class EditorWiring : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        VSTGUI::setResourceDirectory(RUMBLET_RESOURCE_DIR);
+        controller->initialize(host.get());
+        controller->setComponentHandler(handler);
+    }
+
+    void TearDown() override
+    {
+        closeEditor();
+        controller->terminate();
+        VSTGUI::setResourceDirectory("");
+    }
+
+    void openEditor(const char* description = nullptr)
+    {
+        IPlugView* view = description ? new VST3Editor(controller, "view", description)
+                                      : controller->createView("editor");
+        editor = dynamic_cast<VST3Editor*>(view);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->openOffscreen());
+    }
+
+    void closeEditor()
+    {
+        if (!editor)
+            return;
+        editor->removed();
+        editor->release();
+        editor = nullptr;
+    }
+
+    void sendRate(double rate)
+    {
+        HostMessage message;
+        message.setMessageID(kSampleRateMessageId);
+        message.getAttributes()->setFloat(kSampleRateValueAttr, rate);
+        controller->notify(&message);
+    }
+
+    tresult loadState(const std::vector<uint8_t>& bytes)
+    {
+        std::vector<uint8_t> copy = bytes;
+        MemoryStream stream(copy.data(), static_cast<TSize>(copy.size()));
+        return controller->setComponentState(&stream);
+    }
+
+    template <typename T> std::vector<T*> all() const
+    {
+        std::vector<T*> found;
+        collect(editor->getFrame(), found);
+        return found;
+    }
+
+    FrqView& display() const { return *all<FrqView>().at(0); }
+
+    CControl* control(ParamID tag) const
+    {
+        for (auto* knob : all<VSTGUI::CKnob>())
+            if (knob->getTag() == int32_t(tag))
+                return knob;
+        for (auto* c : all<CControl>())
+            if (c->getTag() == int32_t(tag) && !dynamic_cast<FrqView*>(c))
+                return c;
+        return nullptr;
+    }
+
+    // A gesture on a control, as the mouse makes it.
+    void turn(ParamID tag, float value)
+    {
+        CControl* c = control(tag);
+        ASSERT_NE(c, nullptr) << tag;
+        c->beginEdit();
+        c->setValueNormalized(value);
+        c->valueChanged();
+        c->endEdit();
+    }
+
+    std::unique_ptr<HostApplication> host = std::make_unique<HostApplication>();
+    IPtr<PlugController> controller = Steinberg::owned(new PlugController());
+    IPtr<RecordingHandler> handler = Steinberg::owned(new RecordingHandler());
+    VST3Editor* editor = nullptr;
+};
+
+TEST_F(EditorWiring, OnlyTheEditorViewIsCreated)
+{
+    IPlugView* view = controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+    view->release();
+    EXPECT_EQ(controller->createView("Editor"), nullptr);
+    EXPECT_EQ(controller->createView(nullptr), nullptr);
+}
+
+TEST_F(EditorWiring, TheOpeningDisplayShowsTheCurrentKnobsAndRate)
+{
+    controller->setParamNormalized(kLowId, 0.2);
+    controller->setParamNormalized(kHighId, 0.9);
+    sendRate(48000);
+    openEditor();
+    EXPECT_EQ(curveOf(display()), expectedCurve(display(), 48000, 0.2f, 0.5f, 0.9f));
+    EXPECT_EQ(control(kLowId)->getValueNormalized(), 0.2f);
+}
+
+TEST_F(EditorWiring, BeforeTheProcessorReportsARateTheDisplayShowsNoCurve)
+{
+    openEditor();
+    EXPECT_TRUE(curveOf(display()).empty());
+    sendRate(44100);
+    EXPECT_EQ(curveOf(display()), expectedCurve(display(), 44100, 0.5f, 0.5f, 0.5f));
+}
+
+TEST_F(EditorWiring, TurningLowRedrawsTheCurveBeforeTheHostHearsOfIt)
+{
+    sendRate(44100);
+    openEditor();
+    Curve atPerformEdit;
+    handler->onPerformEdit = [&](ParamID) { atPerformEdit = curveOf(display()); };
+    turn(kLowId, 0.8f);
+
+    EXPECT_EQ(controller->getParamNormalized(kLowId), double(0.8f));
+    const std::vector<RecordingHandler::Call> expected = {
+        {'b', kLowId, 0}, {'p', kLowId, double(0.8f)}, {'e', kLowId, 0}};
+    EXPECT_EQ(handler->calls, expected);
+    EXPECT_EQ(atPerformEdit, expectedCurve(display(), 44100, 0.8f, 0.5f, 0.5f));
+}
+
+TEST_F(EditorWiring, GainOnAndBypassLeaveTheCurveAlone)
+{
+    sendRate(44100);
+    openEditor();
+    const Curve before = curveOf(display());
+    turn(kGainId, 0.9f);
+    turn(kOnId, 0.0f);
+    turn(kBypassId, 1.0f);
+    EXPECT_EQ(curveOf(display()), before);
+    ASSERT_EQ(handler->calls.size(), 9u);
+    EXPECT_EQ(handler->calls[1].tag, kGainId);
+    EXPECT_EQ(handler->calls[4].tag, kOnId);
+    EXPECT_EQ(handler->calls[7].tag, kBypassId);
+}
+
+// Automation moves the knob, and the curve follows it too.
+TEST_F(EditorWiring, HostAutomationMovesTheControlAndTheCurve)
+{
+    sendRate(44100);
+    openEditor();
+    controller->setParamNormalized(kHighId, 0.9);
+    editor->applyPendingParameterChanges();
+    EXPECT_EQ(control(kHighId)->getValueNormalized(), 0.9f);
+    EXPECT_EQ(curveOf(display()), expectedCurve(display(), 44100, 0.5f, 0.5f, 0.9f));
+    EXPECT_TRUE(handler->calls.empty());
+}
+
+TEST_F(EditorWiring, AStateLoadedWhileOpenMovesControlsAndCurve)
+{
+    sendRate(48000);
+    openEditor();
+    ASSERT_EQ(loadState(stateBytes(0.1f, 0.2f, 0.3f)), kResultOk);
+    editor->applyPendingParameterChanges();
+    EXPECT_EQ(control(kMidId)->getValueNormalized(), 0.2f);
+    EXPECT_EQ(curveOf(display()), expectedCurve(display(), 48000, 0.1f, 0.2f, 0.3f));
+}
+
+TEST_F(EditorWiring, WhileClosedStatesAndRatesAreOnlyStoredForTheNextEditor)
+{
+    openEditor();
+    closeEditor();
+    ASSERT_EQ(loadState(stateBytes(0.7f, 0.6f, 0.4f)), kResultOk);
+    sendRate(96000);
+    controller->setParamNormalized(kLowId, 0.75);
+    EXPECT_EQ(controller->performEdit(kLowId, 0.75), kResultOk);
+    openEditor();
+    EXPECT_EQ(curveOf(display()), expectedCurve(display(), 96000, 0.75f, 0.6f, 0.4f));
+}
+
+TEST_F(EditorWiring, WithTwoDisplayControllersOnlyTheLastIsSupplied)
+{
+    sendRate(44100);
+    openEditor(RUMBLET_TEST_FIXTURES "/two-displays.uidesc");
+    auto views = all<FrqView>();
+    ASSERT_EQ(views.size(), 2u);
+    const Curve opening = expectedCurve(*views[0], 44100, 0.5f, 0.5f, 0.5f);
+    EXPECT_EQ(curveOf(*views[0]), opening);
+    turn(kLowId, 0.1f);
+    EXPECT_EQ(curveOf(*views[0]), opening);
+    EXPECT_EQ(curveOf(*views[1]), expectedCurve(*views[1], 44100, 0.1f, 0.5f, 0.5f));
+}
+
+// An editor without a display sub-controller must never reach the last editor's one, which
+// went away with that editor.
+TEST_F(EditorWiring, AnEditorWithoutADisplayControllerIsLeftAlone)
+{
+    sendRate(44100);
+    openEditor();
+    closeEditor();
+    openEditor(RUMBLET_TEST_FIXTURES "/no-display-controller.uidesc");
+    turn(kLowId, 0.3f);
+    sendRate(48000);
+    ASSERT_EQ(loadState(stateBytes(0.1f, 0.2f, 0.3f)), kResultOk);
+    EXPECT_TRUE(curveOf(display()).empty());
+    EXPECT_EQ(controller->getParamNormalized(kLowId), double(0.1f));
+}
+
+} // namespace
