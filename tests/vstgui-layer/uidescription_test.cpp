@@ -36,7 +36,8 @@ const char* const kDescription = R"(<?xml version="1.0" encoding="UTF-8"?>
       <view class="CTextLabel" origin="50, 20" size="100, 20" title="Gain" font="title"
             font-color="#ffffff80" text-alignment="left"/>
     </view>
-    <view class="CKnob" origin="400, 30" size="60, 60" control-tag="Gain" default-value="0.75"/>
+    <view class="CKnob" origin="400, 30" size="60, 60" control-tag="Gain" default-value="0.75"
+          autosize="right, top column"/>
   </template>
   <template name="small" size="100, 50"/>
 </vstgui-ui-description>
@@ -114,6 +115,9 @@ TEST_F(UIDescriptionTest, BuildsTheTemplatesNestedViewsWithTheirAttributes)
     ASSERT_NE(knob, nullptr);
     EXPECT_EQ(knob->getCoronaColor(), CColor(0, 0xc8, 0x64, 0xff));
     EXPECT_EQ(dynamic_cast<CKnob*>(viewAtPath(root, {2}))->getDefaultValue(), 0.75f);
+    EXPECT_EQ(viewAtPath(root, {0})->getAutosizeFlags(), kAutosizeLeft | kAutosizeTop);
+    EXPECT_EQ(viewAtPath(root, {2})->getAutosizeFlags(),
+              kAutosizeRight | kAutosizeTop | kAutosizeColumn);
     auto label = dynamic_cast<CTextLabel*>(viewAtPath(root, {1, 1}));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getText(), "Gain");

@@ -134,3 +134,61 @@ TEST(ViewTest, AControllerThatHoldsItsOwnViewIsDestroyedWhenTheTreeGivesTheViewU
 
 } // namespace
 } // namespace VSTGUI
+
+namespace VSTGUI
+{
+namespace
+{
+
+TEST(AutosizeTest, ChildrenFollowTheirContainerByTheirFlags)
+{
+    struct Case
+    {
+        int32_t flags;
+        CRect before;
+        CRect after;
+    };
+    // The container grows from 200 x 100 to 400 x 150.
+    const Case cases[] = {
+        {kAutosizeLeft | kAutosizeTop, CRect(10, 10, 50, 30), CRect(10, 10, 50, 30)},
+        {kAutosizeAll, CRect(10, 10, 190, 90), CRect(10, 10, 390, 140)},
+        {kAutosizeRight | kAutosizeTop, CRect(150, 10, 190, 30), CRect(350, 10, 390, 30)},
+        {kAutosizeLeft | kAutosizeRight | kAutosizeBottom, CRect(0, 80, 200, 100),
+         CRect(0, 130, 400, 150)},
+        {kAutosizeColumn | kAutosizeTop, CRect(40, 10, 60, 30), CRect(90, 10, 110, 30)},
+        {kAutosizeColumn | kAutosizeRow, CRect(90, 40, 110, 60), CRect(190, 65, 210, 85)},
+    };
+    auto container = owned(new CViewContainer(CRect(0, 0, 200, 100)));
+    std::vector<CView*> children;
+    for (const Case& c : cases)
+    {
+        auto* child = new CView(c.before);
+        child->setAutosizeFlags(c.flags);
+        container->addView(child);
+        children.push_back(child);
+    }
+    container->setViewSize(CRect(0, 0, 400, 150));
+    for (size_t i = 0; i < children.size(); ++i)
+    {
+        EXPECT_EQ(children[i]->getViewSize(), cases[i].after) << "case " << i;
+        EXPECT_EQ(children[i]->getMouseableArea(), cases[i].after) << "case " << i;
+    }
+
+    container->setViewSize(CRect(0, 0, 200, 100));
+    for (size_t i = 0; i < children.size(); ++i)
+        EXPECT_EQ(children[i]->getViewSize(), cases[i].before) << "back, case " << i;
+}
+
+TEST(AutosizeTest, AContainerWithAutosizingOffKeepsItsChildren)
+{
+    auto container = owned(new CViewContainer(CRect(0, 0, 200, 100)));
+    auto* child = new CView(CRect(10, 10, 190, 90));
+    child->setAutosizeFlags(kAutosizeAll);
+    container->addView(child);
+    container->setAutosizingEnabled(false);
+    container->setViewSize(CRect(0, 0, 300, 300));
+    EXPECT_EQ(child->getViewSize(), CRect(10, 10, 190, 90));
+}
+
+} // namespace
+} // namespace VSTGUI

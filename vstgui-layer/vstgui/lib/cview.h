@@ -11,6 +11,21 @@ namespace VSTGUI
 {
 
 using CViewAttributeID = size_t;
+
+// How a view follows its container's size. Left/Top/Right/Bottom tie that edge to the same edge
+// of the container (left and right together stretch the view); Column/Row move the view so it
+// keeps its relative place along that axis, at its own size, as knobs in a row should.
+enum CViewAutosizing : int32_t
+{
+    kAutosizeNone = 0,
+    kAutosizeLeft = 1 << 0,
+    kAutosizeTop = 1 << 1,
+    kAutosizeRight = 1 << 2,
+    kAutosizeBottom = 1 << 3,
+    kAutosizeColumn = 1 << 4,
+    kAutosizeRow = 1 << 5,
+    kAutosizeAll = kAutosizeLeft | kAutosizeTop | kAutosizeRight | kAutosizeBottom,
+};
 // Holds the IController* that the UI description attached to a view; the view tree owns it.
 static const CViewAttributeID kCViewControllerAttribute = 0x69637472; // 'ictr'
 
@@ -53,6 +68,8 @@ public:
     virtual void setTransparency(bool state) { transparent = state; }
     bool getTransparency() const { return transparent; }
     virtual void setBackground(CBitmap* background);
+    virtual void setAutosizeFlags(int32_t flags) { autosizeFlags = flags; }
+    int32_t getAutosizeFlags() const { return autosizeFlags; }
     CBitmap* getBackground() const { return background; }
 
     // Requests a repaint of the whole view and marks it dirty.
@@ -104,6 +121,7 @@ private:
     CFrame* parentFrame{nullptr};
     CBitmap* background{nullptr};
     std::map<CViewAttributeID, std::vector<uint8_t>> attributes;
+    int32_t autosizeFlags{kAutosizeLeft | kAutosizeTop};
     float alphaValue{1.f};
     bool dirty{false};
     bool visible{true};

@@ -95,6 +95,53 @@ CView* CViewContainer::getViewAt(const CPoint& where) const
     return nullptr;
 }
 
+namespace
+{
+
+// One axis of a child's rectangle (start, end) as its container grows from oldLength by delta.
+void followAxis(CCoord& start, CCoord& end, int32_t flags, int32_t startFlag, int32_t endFlag,
+                int32_t proportionalFlag, CCoord oldLength, CCoord delta)
+{
+    if (flags & proportionalFlag)
+    {
+        if (oldLength <= 0.)
+            return;
+        const CCoord length = end - start;
+        const CCoord centre = (start + length / 2.) * (oldLength + delta) / oldLength;
+        start = centre - length / 2.;
+        end = start + length;
+        return;
+    }
+    if (flags & endFlag)
+    {
+        end += delta;
+        if (!(flags & startFlag))
+            start += delta;
+    }
+}
+
+} // namespace
+
+void CViewContainer::setViewSize(const CRect& rect, bool invalid)
+{
+    const CPoint oldSize = getViewSize().getSize();
+    CView::setViewSize(rect, invalid);
+    const CPoint delta = rect.getSize() - oldSize;
+    if (!autosizing || (delta.x == 0. && delta.y == 0.))
+        return;
+    for (CView* child : children)
+    {
+        const int32_t flags = child->getAutosizeFlags();
+        CRect r = child->getViewSize();
+        followAxis(r.left, r.right, flags, kAutosizeLeft, kAutosizeRight, kAutosizeColumn,
+                   oldSize.x, delta.x);
+        followAxis(r.top, r.bottom, flags, kAutosizeTop, kAutosizeBottom, kAutosizeRow, oldSize.y,
+                   delta.y);
+        child->setViewSize(r, invalid);
+        child->setMouseableArea(r);
+    }
+}
+
 void CViewContainer::setBackgroundColor(const CColor& color)
 {
     backgroundColor = color;

@@ -35,6 +35,11 @@ public:
             proc(child);
     }
 
+    // Resizes the children by their autosize flags, unless autosizing is off.
+    void setViewSize(const CRect& rect, bool invalid = true) override;
+    void setAutosizingEnabled(bool state) { autosizing = state; }
+    bool getAutosizingEnabled() const { return autosizing; }
+
     virtual void setBackgroundColor(const CColor& color);
     CColor getBackgroundColor() const { return backgroundColor; }
 
@@ -68,6 +73,7 @@ private:
     std::vector<CView*> children;
     CView* mouseDownView{nullptr};
     CColor backgroundColor{kTransparentCColor};
+    bool autosizing{true};
 };
 
 } // namespace VSTGUI

@@ -1,12 +1,35 @@
 #include "../../lib/cview.h"
 #include "attributereading.h"
 #include "builtinviewcreators.h"
+#include <string>
+#include <utility>
 
 namespace VSTGUI
 {
 
 namespace
 {
+
+// "left right top bottom row column" in any order, separated by spaces or commas; unknown
+// words are ignored.
+int32_t parseAutosizeFlags(const std::string& text)
+{
+    static const std::pair<const char*, int32_t> words[] = {
+        {"left", kAutosizeLeft},     {"top", kAutosizeTop}, {"right", kAutosizeRight},
+        {"bottom", kAutosizeBottom}, {"row", kAutosizeRow}, {"column", kAutosizeColumn}};
+    int32_t flags = kAutosizeNone;
+    size_t start = 0;
+    while (start < text.size())
+    {
+        const size_t end = text.find_first_of(" ,", start);
+        const std::string word = text.substr(start, end == std::string::npos ? end : end - start);
+        for (const auto& [name, flag] : words)
+            if (word == name)
+                flags |= flag;
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return flags;
+}
 
 class CViewCreator : public BuiltinViewCreator
 {
@@ -18,7 +41,8 @@ public:
                               {"transparent", kBooleanType},
                               {"mouse-enabled", kBooleanType},
                               {"visible", kBooleanType},
-                              {"opacity", kFloatType}})
+                              {"opacity", kFloatType},
+                              {"autosize", kStringType}})
     {
     }
 
@@ -54,6 +78,8 @@ public:
         double opacity = 1.;
         if (attributes.getDoubleAttribute("opacity", opacity))
             view->setAlphaValue(static_cast<float>(opacity));
+        if (const std::string* autosize = attributes.getAttributeValue("autosize"))
+            view->setAutosizeFlags(parseAutosizeFlags(*autosize));
         return true;
     }
 };
