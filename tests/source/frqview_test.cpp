@@ -1,4 +1,5 @@
 #include "frqview.h"
+#include "inspectable_frqview.h"
 #include "recording_context.h"
 
 #include "audioprocess.h"
@@ -11,24 +12,11 @@
 
 using namespace VSTGUI;
 using Veldrane::Kelmora::Filter;
+using Veldrane::Kelmora::Testing::InspectableFrqView;
 using Veldrane::Kelmora::Testing::RecordingContext;
 
 namespace
 {
-
-// A response view whose repaint requests and coefficient set a test can see.
-class InspectableFrqView : public FrqView
-{
-public:
-    using FrqView::filter;
-    using FrqView::FrqView;
-    void invalidRect(const CRect& rect) override
-    {
-        ++repaints;
-        FrqView::invalidRect(rect);
-    }
-    int repaints = 0;
-};
 
 const CRect kBounds(10, 20, 10 + 441, 20 + 220); // plot area 400 x 200
 constexpr double kPlotLeft = 10 + 19, kPlotTop = 20, kPlotWidth = 400, kPlotHeight = 200;

@@ -1,6 +1,6 @@
 #include "frqview.h"
 #include "frqviewcreator.h"
-#include "recording_context.h"
+#include "inspectable_frqview.h"
 
 #include "vstgui/uidescription/uiattributes.h"
 #include "vstgui/uidescription/uiviewfactory.h"
@@ -9,17 +9,10 @@
 
 using namespace VSTGUI;
 using Veldrane::Kelmora::FrqViewCreator;
-using Veldrane::Kelmora::Testing::RecordingContext;
+using Veldrane::Kelmora::Testing::InspectableFrqView;
 
 namespace
 {
-
-class InspectableFrqView : public FrqView
-{
-public:
-    using FrqView::filter;
-    using FrqView::FrqView;
-};
 
 const UIAttributes kNoAttributes;
 
