@@ -1,6 +1,7 @@
 #include "cli/arguments.h"
 #include "cli/command.h"
 #include "cli/progress.h"
+#include "cli/settings.h"
 
 #include "core/audiofile.h"
 #include "core/audiosession.h"
@@ -24,12 +25,6 @@ using Steinberg::Vst::ParamValue;
 
 constexpr int kMaxBlockSize = 1 << 16;
 
-struct ParameterSetting
-{
-    std::string nameOrTag;
-    ParamValue value = 0;
-};
-
 struct ProcessOptions
 {
     std::string bundle;
@@ -41,20 +36,6 @@ struct ProcessOptions
     std::vector<ParameterSetting> settings;
     std::optional<std::string> stateIn, stateOut, presetIn, presetOut;
 };
-
-ParameterSetting parseSetting(const std::string& text)
-{
-    const size_t equals = text.find('=');
-    if (equals == std::string::npos || equals == 0)
-        throw UsageError("--set " + text + ": expected NAME_OR_TAG=VALUE");
-    ParameterSetting setting{text.substr(0, equals), 0};
-    const std::string what = "--set " + setting.nameOrTag;
-    setting.value = parseNumber(text.substr(equals + 1), what);
-    if (setting.value < 0 || setting.value > 1)
-        throw UsageError(what + ": " + text.substr(equals + 1) +
-                         " lies outside the normalized range 0 to 1");
-    return setting;
-}
 
 std::optional<std::string> optionalValue(const ParsedArguments& parsed, const char* option)
 {
@@ -94,8 +75,7 @@ ProcessOptions parseOptions(Arguments arguments)
         if (options.precision != 32 && options.precision != 64)
             throw UsageError("--precision: 32 or 64");
     }
-    for (const std::string& setting : parsed.all("--set"))
-        options.settings.push_back(parseSetting(setting));
+    options.settings = parseSettings(parsed);
     options.stateIn = optionalValue(parsed, "--state");
     options.stateOut = optionalValue(parsed, "--save-state");
     options.presetIn = optionalValue(parsed, "--preset");
@@ -103,25 +83,6 @@ ProcessOptions parseOptions(Arguments arguments)
     if (options.stateIn && options.presetIn)
         throw UsageError("--state and --preset both set the plug-in's state: give one");
     return options;
-}
-
-std::vector<std::pair<ParamID, ParamValue>> resolveSettings(const ProcessOptions& options,
-                                                            PluginInstance& plugin)
-{
-    std::vector<std::pair<ParamID, ParamValue>> resolved;
-    if (options.settings.empty())
-        return resolved;
-    Steinberg::Vst::IEditController* controller = plugin.controller();
-    const auto parameters =
-        controller ? describeParameters(*controller) : std::vector<ParameterDescription>{};
-    for (const ParameterSetting& setting : options.settings)
-    {
-        const auto tag = findParameter(parameters, setting.nameOrTag);
-        if (!tag)
-            throw HostError("--set: the plug-in has no parameter '" + setting.nameOrTag + "'");
-        resolved.emplace_back(*tag, setting.value);
-    }
-    return resolved;
 }
 
 void restoreStartingState(const ProcessOptions& options, PluginInstance& plugin)
@@ -140,7 +101,7 @@ int runProcess(Arguments arguments)
     auto module = Module::load(options.bundle);
     auto plugin = PluginInstance::create(*module);
     restoreStartingState(options, *plugin);
-    const auto settings = resolveSettings(options, *plugin);
+    const auto settings = resolveSettings(options.settings, *plugin);
     for (const auto& [tag, value] : settings)
         if (auto* controller = plugin->controller())
             controller->setParamNormalized(tag, value);

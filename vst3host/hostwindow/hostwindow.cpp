@@ -56,23 +56,42 @@ bool hasXrgbLayout(xcb_connection_t* connection, xcb_window_t window, uint8_t de
     return false;
 }
 
+uint32_t internAtom(xcb_connection_t* connection, const char* name)
+{
+    Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+        nullptr));
+    return reply ? reply->atom : 0;
+}
+
 } // namespace
 
-bool WindowCapture::writePNG(const std::string& path) const
+std::vector<char> WindowCapture::encodePNG() const
 {
+    std::vector<char> bytes;
     if (isEmpty())
-        return false;
+        return bytes;
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(data + y * stride, pixels.data() + static_cast<size_t>(y) * width,
-                    static_cast<size_t>(width) * 4);
-    cairo_surface_mark_dirty(surface);
-    const bool written = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    if (data)
+    {
+        for (int y = 0; y < height; ++y)
+            std::memcpy(data + y * stride, pixels.data() + static_cast<size_t>(y) * width,
+                        static_cast<size_t>(width) * 4);
+        cairo_surface_mark_dirty(surface);
+    }
+    const auto append = [](void* closure, const unsigned char* chunk, unsigned int length)
+    {
+        auto* out = static_cast<std::vector<char>*>(closure);
+        out->insert(out->end(), chunk, chunk + length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    if (!data || cairo_surface_write_to_png_stream(surface, append, &bytes) != CAIRO_STATUS_SUCCESS)
+        bytes.clear();
     cairo_surface_destroy(surface);
-    return written;
+    return bytes;
 }
 
 std::unique_ptr<HostWindow> HostWindow::create(int width, int height, const std::string& title)
@@ -94,14 +113,22 @@ std::unique_ptr<HostWindow> HostWindow::create(int width, int height, const std:
                       XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME,
                         XCB_ATOM_STRING, 8, static_cast<uint32_t>(title.size()), title.data());
+    std::unique_ptr<HostWindow> result(new HostWindow(connection, window, width, height));
+    result->screenWidth = screen->width_in_pixels;
+    result->screenHeight = screen->height_in_pixels;
+    // Closing the window asks us first instead of breaking the connection.
+    result->protocolsAtom = internAtom(connection, "WM_PROTOCOLS");
+    result->deleteWindowAtom = internAtom(connection, "WM_DELETE_WINDOW");
+    if (result->protocolsAtom && result->deleteWindowAtom)
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, result->protocolsAtom,
+                            XCB_ATOM_ATOM, 32, 1, &result->deleteWindowAtom);
     xcb_map_window(connection, window);
-    std::unique_ptr<HostWindow> result(new HostWindow(connection, window));
     result->sync();
     return result;
 }
 
-HostWindow::HostWindow(xcb_connection_t* connection, uint32_t window)
-    : connection(connection), window(window)
+HostWindow::HostWindow(xcb_connection_t* connection, uint32_t window, int width, int height)
+    : connection(connection), window(window), width(width), height(height)
 {
 }
 
@@ -112,23 +139,82 @@ HostWindow::~HostWindow() noexcept
     xcb_disconnect(connection);
 }
 
-void HostWindow::resize(int width, int height)
+void HostWindow::resize(int newWidth, int newHeight)
 {
-    if (width <= 0 || height <= 0)
+    if (newWidth <= 0 || newHeight <= 0)
         return;
-    const uint32_t values[] = {static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
+    const uint32_t values[] = {static_cast<uint32_t>(newWidth), static_cast<uint32_t>(newHeight)};
     xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
                          values);
     sync();
 }
 
-void HostWindow::sync() const
+// ICCCM WM_NORMAL_HINTS: 18 words, of which the flags and the minimum and maximum sizes are set.
+void HostWindow::setSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight)
 {
-    // Our own events are of no interest; dropping them keeps the queue short.
+    constexpr uint32_t kMinSize = 16, kMaxSize = 32;
+    uint32_t hints[18] = {};
+    hints[0] = kMinSize | kMaxSize;
+    hints[5] = static_cast<uint32_t>(minWidth);
+    hints[6] = static_cast<uint32_t>(minHeight);
+    hints[7] = static_cast<uint32_t>(maxWidth);
+    hints[8] = static_cast<uint32_t>(maxHeight);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+    xcb_flush(connection);
+}
+
+void HostWindow::processEvents()
+{
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection))
+    {
+        handleEvent(event);
         std::free(event);
+    }
+    if (xcb_connection_has_error(connection))
+        closeRequested = true;
+}
+
+void HostWindow::handleEvent(const void* genericEvent)
+{
+    auto event = static_cast<const xcb_generic_event_t*>(genericEvent);
+    switch (event->response_type & ~0x80)
+    {
+    case XCB_CONFIGURE_NOTIFY:
+    {
+        auto configure = static_cast<const xcb_configure_notify_event_t*>(genericEvent);
+        if (configure->window == window)
+        {
+            width = configure->width;
+            height = configure->height;
+        }
+        break;
+    }
+    case XCB_CLIENT_MESSAGE:
+    {
+        auto message = static_cast<const xcb_client_message_event_t*>(genericEvent);
+        if (message->window == window && message->format == 32 && message->type == protocolsAtom &&
+            message->data.data32[0] == deleteWindowAtom)
+            closeRequested = true;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool HostWindow::isViewable() const
+{
+    Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, window), nullptr));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+void HostWindow::sync()
+{
     Reply<xcb_get_input_focus_reply_t> reply(
         xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    processEvents();
 }
 
 std::vector<uint32_t> HostWindow::getChildWindows() const

@@ -19,7 +19,8 @@ struct WindowCapture
 
     bool isEmpty() const { return pixels.empty(); }
     uint32_t pixel(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-    bool writePNG(const std::string& path) const;
+    // The pixels as a PNG file's bytes; empty when there are none or encoding fails.
+    std::vector<char> encodePNG() const;
 };
 
 // A top-level X11 window, on a connection of its own, into which a plug-in embeds its editor
@@ -36,19 +37,41 @@ public:
 
     uint32_t getWindowID() const { return window; }
     xcb_connection_t* getConnection() const { return connection; }
+    int getScreenWidth() const { return screenWidth; }
+    int getScreenHeight() const { return screenHeight; }
+    // The size the window has as far as its events tell (resize() and the window manager).
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
     void resize(int width, int height);
-    // Waits until the server has carried out every request sent so far.
-    void sync() const;
+    // What the window manager lets the user resize the window to.
+    void setSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight);
+    // Reads the window's pending events: size changes and the window manager's close request.
+    void processEvents();
+    // The user closed the window (WM_DELETE_WINDOW), or the X server went away.
+    bool isCloseRequested() const { return closeRequested; }
+    // Mapped, with every ancestor mapped: only then can its pixels be read.
+    bool isViewable() const;
+    // Waits until the server has carried out every request sent so far, reading the events
+    // that came meanwhile.
+    void sync();
     // The windows embedded into this one.
     std::vector<uint32_t> getChildWindows() const;
     // What the window shows, embedded windows included; empty when it cannot be read.
     WindowCapture capture() const;
 
 private:
-    HostWindow(xcb_connection_t* connection, uint32_t window);
+    HostWindow(xcb_connection_t* connection, uint32_t window, int width, int height);
+    void handleEvent(const void* event);
 
     xcb_connection_t* connection;
     uint32_t window;
+    uint32_t protocolsAtom{0};
+    uint32_t deleteWindowAtom{0};
+    int screenWidth{0};
+    int screenHeight{0};
+    int width;
+    int height;
+    bool closeRequested{false};
 };
 
 } // namespace vst3host
