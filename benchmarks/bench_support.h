@@ -12,6 +12,24 @@ inline constexpr double kSampleRate = 48000.0;
 inline constexpr float kKnob = 0.5f;  // every knob at mid travel, ours and the peer's
 inline constexpr float kGain = 0.25f; // unity output
 
+// A value the compiler cannot see through: the processor's arguments are not known constants
+// either, so nothing (a multiply by a unity gain, a channel count) is folded away here. A
+// volatile read, because this library's DoNotOptimize can hand back a wrong value under GCC.
+template <typename T> T opaque(T value)
+{
+    volatile T hidden = value;
+    return hidden;
+}
+
+// A stereo block's arguments as the processor passes them, unknown to the compiler.
+struct BlockArguments
+{
+    double rate = opaque(kSampleRate);
+    int channels = opaque(2);
+    float knob = opaque(kKnob);
+    float gain = opaque(kGain);
+};
+
 inline void blockSizes(benchmark::internal::Benchmark* b)
 {
     b->Arg(64)->Arg(512)->Arg(4096);

@@ -47,16 +47,18 @@ template <bool moving> void automatedStream(benchmark::State& state)
         knobs[size_t(b)] = moving ? 0.2f + 0.6f * float(b) / kStreamBlocks : kKnob;
     Filter filter;
     filter.states.resize(2);
+    const BlockArguments a;
+    const int frames = opaque(kStreamBlock);
     for (auto _ : state)
     {
         for (int b = 0; b < kStreamBlocks; ++b)
         {
-            const int offset = b * kStreamBlock;
+            const int offset = b * frames;
             float* in[2] = {stream.in[0] + offset, stream.in[1] + offset};
             float* out[2] = {stream.out[0] + offset, stream.out[1] + offset};
             const float knob = knobs[size_t(b)];
-            Veldrane::Kelmora::processAudio<float>(in, out, filter, kSampleRate, 2, kStreamBlock,
-                                                   knob, 1.0f - knob, knob, kGain);
+            Veldrane::Kelmora::processAudio<float>(in, out, filter, a.rate, a.channels, frames,
+                                                   knob, 1.0f - knob, knob, a.gain);
         }
         benchmark::DoNotOptimize(stream.out[0]);
         benchmark::ClobberMemory();

@@ -32,3 +32,36 @@ void magnitude(benchmark::State& state)
 } // namespace
 
 BENCHMARK(magnitude)->Name("display/magnitudeForFrequency");
+
+#if defined(RUMBLET_BENCH_HAS_VSTGUI) && __has_include("frqview.h")
+
+#include "frqview.h"
+
+#include "vstgui/lib/cdrawcontext.h"
+#include "vstgui/lib/offscreenimage.h"
+
+namespace
+{
+
+// One paint of the response view at its size in the editor: grid, labels and the 201-point
+// curve, rasterised into an offscreen image.
+void responseDraw(benchmark::State& state)
+{
+    const VSTGUI::CRect size(0, 0, 600, 196);
+    VSTGUI::OffscreenImage image(size.getWidth(), size.getHeight());
+    auto view = VSTGUI::makeOwned<VSTGUI::FrqView>(size);
+    view->updateParams(kSampleRate, kKnob, kKnob, kKnob);
+    auto context = image.createDrawContext();
+    for (auto _ : state)
+    {
+        context->beginDraw();
+        view->draw(context);
+        context->endDraw();
+    }
+}
+
+} // namespace
+
+BENCHMARK(responseDraw)->Name("display/response_draw")->Unit(benchmark::kMicrosecond);
+
+#endif

@@ -11,14 +11,15 @@ namespace
 // The filter path as the processor runs it: stereo, separate buffers, knobs unchanged.
 template <typename T> void processAudioBlock(benchmark::State& state)
 {
-    const int frames = int(state.range(0));
+    const int frames = opaque(int(state.range(0)));
+    const BlockArguments a;
     StereoBlock<T> block(frames);
     Filter filter;
     filter.states.resize(2);
     for (auto _ : state)
     {
-        Veldrane::Kelmora::processAudio<T>(block.in, block.out, filter, kSampleRate, 2, frames,
-                                           kKnob, kKnob, kKnob, kGain);
+        Veldrane::Kelmora::processAudio<T>(block.in, block.out, filter, a.rate, a.channels, frames,
+                                           a.knob, a.knob, a.knob, a.gain);
         benchmark::DoNotOptimize(block.out[0]);
         benchmark::ClobberMemory();
     }
@@ -27,14 +28,15 @@ template <typename T> void processAudioBlock(benchmark::State& state)
 
 template <typename T> void plainBlock(benchmark::State& state)
 {
-    const int frames = int(state.range(0));
+    const int frames = opaque(int(state.range(0)));
+    const BlockArguments a;
     StereoBlock<T> block(frames);
     Filter filter;
     filter.states.resize(2);
     for (auto _ : state)
     {
-        plainFilter<T>(block.in, block.out, filter, kSampleRate, 2, frames, kKnob, kKnob, kKnob,
-                       kGain);
+        plainFilter<T>(block.in, block.out, filter, a.rate, a.channels, frames, a.knob, a.knob,
+                       a.knob, a.gain);
         benchmark::DoNotOptimize(block.out[0]);
         benchmark::ClobberMemory();
     }

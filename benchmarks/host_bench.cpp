@@ -9,11 +9,19 @@
 #include "core/module.h"
 #include "core/plugininstance.h"
 
+#if defined(RUMBLET_BENCH_HAS_HOST_WINDOW)
+#include "hostwindow.h"
+#include "plugframe.h"
+#include "runloop.h"
+#endif
+
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 using namespace RumbletBench;
@@ -70,12 +78,49 @@ void loadToFirstBlock(benchmark::State& state)
         benchmark::Counter(seconds, benchmark::Counter::kAvgIterations);
 }
 
-// A fresh child process loads the bundle once: the first load's time and the pages it adds.
+// A fresh child process loads the bundle once: the first load's time and the pages it adds,
+// then the pages an open editor adds on top (negative when that cannot be measured).
 struct FirstLoad
 {
     double seconds = 0;
     double editorClosedKiB = 0;
+    double editorOpenKiB = -1;
 };
+
+#if defined(RUMBLET_BENCH_HAS_HOST_WINDOW)
+// Opens the editor in a host window on the X server of $DISPLAY and lets it paint.
+double residentWithEditorOpen(vst3host::PluginInstance& plugin, double before)
+{
+    using namespace Steinberg;
+    Vst::IEditController* controller = plugin.controller();
+    if (!controller)
+        return -1;
+    IPtr<IPlugView> view = owned(controller->createView(Vst::ViewType::kEditor));
+    ViewRect size;
+    if (!view || view->getSize(&size) != kResultOk)
+        return -1;
+    const auto window = vst3host::HostWindow::create(size.getWidth(), size.getHeight(), "bench");
+    if (!window)
+        return -1;
+    auto runLoop = owned(new vst3host::RunLoop);
+    auto frame = owned(new vst3host::PlugFrame(runLoop, window.get()));
+    view->setFrame(frame);
+    void* parent = reinterpret_cast<void*>(uintptr_t{window->getWindowID()});
+    if (view->attached(parent, kPlatformTypeX11EmbedWindowID) != kResultTrue)
+        return -1;
+    // Painted once the window shows more than one colour.
+    const bool shown = runLoop->runUntil(
+        [&]
+        {
+            window->sync();
+            const auto capture = window->capture();
+            return std::adjacent_find(capture.pixels.begin(), capture.pixels.end(),
+                                      std::not_equal_to<>()) != capture.pixels.end();
+        },
+        2000);
+    return shown ? residentKiB() - before : -1;
+}
+#endif
 
 FirstLoad firstLoadInChild()
 {
@@ -85,6 +130,7 @@ FirstLoad firstLoadInChild()
     const pid_t child = fork();
     if (child == 0)
     {
+        // Nothing is torn down: the child ends without running a destructor.
         close(fds[0]);
         StereoBlock<float> block(kFirstBlock);
         const auto path = bundle();
@@ -92,6 +138,9 @@ FirstLoad firstLoadInChild()
         const auto start = std::chrono::steady_clock::now();
         Loaded loaded(path, block);
         FirstLoad result{secondsSince(start), residentKiB() - before};
+#if defined(RUMBLET_BENCH_HAS_HOST_WINDOW)
+        result.editorOpenKiB = residentWithEditorOpen(*loaded.plugin, before);
+#endif
         const bool written = write(fds[1], &result, sizeof result) == sizeof result;
         _exit(written ? 0 : 1);
     }
@@ -106,21 +155,27 @@ FirstLoad firstLoadInChild()
 
 void firstLoad(benchmark::State& state)
 {
-    FirstLoad sum;
+    FirstLoad sum{0, 0, 0};
+    bool editorMeasured = true;
     for (auto _ : state)
     {
         const FirstLoad one = firstLoadInChild();
         sum.seconds += one.seconds;
         sum.editorClosedKiB += one.editorClosedKiB;
+        sum.editorOpenKiB += one.editorOpenKiB;
+        editorMeasured = editorMeasured && one.editorOpenKiB >= 0;
     }
     using benchmark::Counter;
     state.counters["first_block_s"] = Counter(sum.seconds, Counter::kAvgIterations);
     state.counters["editor_closed_kib"] = Counter(sum.editorClosedKiB, Counter::kAvgIterations);
+    if (editorMeasured)
+        state.counters["editor_open_kib"] = Counter(sum.editorOpenKiB, Counter::kAvgIterations);
 }
 
 } // namespace
 
 BENCHMARK(loadToFirstBlock)->Name("host/load_to_first_block")->UseRealTime();
-BENCHMARK(firstLoad)->Name("host/first_load_in_fresh_process")->UseRealTime();
+// Each child waits for its editor to paint, so a few suffice.
+BENCHMARK(firstLoad)->Name("host/first_load_in_fresh_process")->UseRealTime()->Iterations(2);
 
 #endif

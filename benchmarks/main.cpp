@@ -10,9 +10,9 @@
 // then taken between figures of that same run.
 int main(int argc, char** argv)
 {
-    std::vector<std::string> defaults = {"--benchmark_repetitions=9",
+    std::vector<std::string> defaults = {"--benchmark_repetitions=15",
                                          "--benchmark_enable_random_interleaving=true",
-                                         "--benchmark_min_time=0.04"};
+                                         "--benchmark_min_time=0.05"};
     std::vector<char*> args = {argv[0]};
     for (std::string& flag : defaults)
         args.push_back(flag.data());

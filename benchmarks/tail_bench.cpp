@@ -53,13 +53,15 @@ void tailBlocks(benchmark::State& state, const Filter& start, bool silent, unsig
         std::fill(work.right.begin(), work.right.end(), 0.0f);
     }
     Filter filter = start;
+    const BlockArguments a;
+    const int frames = opaque(kTailFrames);
     const unsigned saved = _mm_getcsr();
     _mm_setcsr(csr);
     for (auto _ : state)
     {
         std::copy(start.states.begin(), start.states.end(), filter.states.begin());
-        Veldrane::Kelmora::processAudio<float>(work.in, work.out, filter, kSampleRate, 2,
-                                               kTailFrames, kKnob, kKnob, kKnob, kGain);
+        Veldrane::Kelmora::processAudio<float>(work.in, work.out, filter, a.rate, a.channels,
+                                               frames, a.knob, a.knob, a.knob, a.gain);
         benchmark::DoNotOptimize(work.out[0]);
         benchmark::ClobberMemory();
     }

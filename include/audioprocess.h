@@ -19,6 +19,8 @@ inline Filter::FilterState finiteOrCleared(const Filter::FilterState& s)
     return std::isfinite(s.y1) ? s : Filter::FilterState{};
 }
 
+// Four single-precision lanes (GCC and Clang vector extension): each operation acts lane by
+// lane exactly as the scalar one would.
 typedef float Lanes __attribute__((vector_size(16)));
 
 inline Lanes broadcast(float v)
@@ -38,6 +40,7 @@ template <typename SampleType> void store4(SampleType* p, Lanes v)
         p[k] = SampleType(v[k]);
 }
 
+// The coefficients and the output factor, each in all four lanes.
 struct PairCoefficients
 {
     Lanes b0, b1, b2, b3, a1, a2, a3, gain;
@@ -65,10 +68,11 @@ inline Lanes recurse(Lanes sum, const PairCoefficients& k, Lanes& y1, Lanes& y2,
 // Two channels side by side. The feed-forward half of the difference equation,
 // ((b0·x + b1·x1) + b2·x2) + b3·x3, needs no earlier output, so it is formed four frames per
 // instruction; the recursion then runs both channels in the two low lanes of one vector (the
-// other lanes stay zero). Every lane performs toneStackStep's operations in its order, so each
-// output is bit-identical; all twelve history values stay in registers, and the lean
-// recursion leaves the processor room to work ahead. Each group of four frames reads both
-// channels' inputs before writing an output, so channels may share one buffer.
+// other lanes stay zero). Each lane performs every single-precision product and sum of the
+// plain difference equation, in its order, so each output is bit-identical; the histories
+// stay in registers, and the lean recursion leaves the processor room to work ahead (on the
+// next block's design, say). Each group of four frames reads both channels' inputs before
+// writing an output, so channels may share one buffer.
 template <typename SampleType>
 void filterChannelPair(const SampleType* inA, const SampleType* inB, SampleType* outA,
                        SampleType* outB, const Filter::FilterCoefficients& c,
@@ -84,9 +88,14 @@ void filterChannelPair(const SampleType* inA, const SampleType* inB, SampleType*
           y3 = {stateA.y3, stateB.y3, 0, 0};
     const auto feedForward = [&k](Lanes past, Lanes x)
     {
-        Lanes sum = k.b0 * x + k.b1 * __builtin_shufflevector(past, x, 3, 4, 5, 6);
-        sum = sum + k.b2 * __builtin_shufflevector(past, x, 2, 3, 4, 5);
-        return sum + k.b3 * __builtin_shufflevector(past, x, 1, 2, 3, 4);
+        // The inputs one, two and three frames back, from the last and the new four.
+        const Lanes edge = __builtin_shufflevector(past, x, 3, 3, 4, 4);
+        const Lanes x1 = __builtin_shufflevector(edge, x, 0, 2, 5, 6);
+        const Lanes x2 = __builtin_shufflevector(past, x, 2, 3, 4, 5);
+        const Lanes x3 = __builtin_shufflevector(past, edge, 1, 2, 4, 6);
+        Lanes sum = k.b0 * x + k.b1 * x1;
+        sum = sum + k.b2 * x2;
+        return sum + k.b3 * x3;
     };
     int32_t i = 0;
     for (; i + 4 <= numSamples; i += 4)
@@ -106,8 +115,12 @@ void filterChannelPair(const SampleType* inA, const SampleType* inB, SampleType*
         store4(outA + i, k.gain * __builtin_shufflevector(first, second, 0, 1, 4, 5));
         store4(outB + i, k.gain * __builtin_shufflevector(first, second, 2, 3, 6, 7));
     }
-    Lanes x1 = {pastA[3], pastB[3], 0, 0}, x2 = {pastA[2], pastB[2], 0, 0},
-          x3 = {pastA[1], pastB[1], 0, 0};
+    // The last three inputs of both channels as pairs, for the frames left over.
+    const Lanes newest = __builtin_shufflevector(pastA, pastB, 2, 6, 3, 7);
+    const Lanes oldest = __builtin_shufflevector(pastA, pastB, 1, 5, 0, 4);
+    Lanes x1 = __builtin_shufflevector(newest, zero, 2, 3, 4, 5);
+    Lanes x2 = __builtin_shufflevector(newest, zero, 0, 1, 4, 5);
+    Lanes x3 = __builtin_shufflevector(oldest, zero, 0, 1, 4, 5);
     for (; i < numSamples; ++i)
     {
         const Lanes x = {float(inA[i]), float(inB[i]), 0, 0};
