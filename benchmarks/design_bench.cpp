@@ -13,11 +13,12 @@ namespace
 void fullDesign(benchmark::State& state)
 {
     Filter::FilterCoefficients c;
-    const float lows[2] = {0.25f, 0.75f};
+    const BlockArguments a;
+    const float lows[2] = {opaque(0.25f), opaque(0.75f)};
     unsigned i = 0;
     for (auto _ : state)
     {
-        designToneStack(c, kSampleRate, lows[i++ & 1u], kKnob, kKnob);
+        designToneStack(c, a.rate, lows[i++ & 1u], a.knob, a.knob);
         benchmark::DoNotOptimize(c);
     }
 }
@@ -26,10 +27,11 @@ void fullDesign(benchmark::State& state)
 void skippedDesign(benchmark::State& state)
 {
     Filter::FilterCoefficients c;
-    designToneStack(c, kSampleRate, kKnob, kKnob, kKnob);
+    const BlockArguments a;
+    designToneStack(c, a.rate, a.knob, a.knob, a.knob);
     for (auto _ : state)
     {
-        designToneStack(c, kSampleRate, kKnob, kKnob, kKnob);
+        designToneStack(c, a.rate, a.knob, a.knob, a.knob);
         benchmark::DoNotOptimize(c);
     }
 }

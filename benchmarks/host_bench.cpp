@@ -3,6 +3,7 @@
 #if defined(RUMBLET_BENCH_HAS_HOST) && defined(RUMBLET_BENCH_BUNDLE)
 
 #include "bench_support.h"
+#include "fresh_process.h"
 #include "resident_memory.h"
 
 #include "core/audiosession.h"
@@ -23,6 +24,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
 using namespace RumbletBench;
 
@@ -67,7 +71,16 @@ void loadToFirstBlock(benchmark::State& state)
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
-        auto loaded = std::make_unique<Loaded>(path, block);
+        std::unique_ptr<Loaded> loaded;
+        try
+        {
+            loaded = std::make_unique<Loaded>(path, block);
+        }
+        catch (const std::exception& error)
+        {
+            state.SkipWithError(error.what());
+            break;
+        }
         seconds += secondsSince(start);
         benchmark::DoNotOptimize(block.out[0]);
         state.PauseTiming();
@@ -78,8 +91,8 @@ void loadToFirstBlock(benchmark::State& state)
         benchmark::Counter(seconds, benchmark::Counter::kAvgIterations);
 }
 
-// A fresh child process loads the bundle once: the first load's time and the pages it adds,
-// then the pages an open editor adds on top (negative when that cannot be measured).
+// A fresh process loads the bundle once: the first load's time and the pages it adds, then the
+// pages with the editor open (negative when that cannot be measured).
 struct FirstLoad
 {
     double seconds = 0;
@@ -122,35 +135,54 @@ double residentWithEditorOpen(vst3host::PluginInstance& plugin, double before)
 }
 #endif
 
-FirstLoad firstLoadInChild()
+// Runs in the fresh process: writes one FirstLoad to standard output, or nothing on failure.
+int measureFirstLoad()
+{
+    StereoBlock<float> block(kFirstBlock);
+    const auto path = bundle();
+    const double before = residentKiB();
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<Loaded> loaded;
+    try
+    {
+        loaded = std::make_unique<Loaded>(path, block);
+    }
+    catch (const std::exception&)
+    {
+        _exit(1);
+    }
+    FirstLoad result{secondsSince(start), residentKiB() - before};
+#if defined(RUMBLET_BENCH_HAS_HOST_WINDOW)
+    result.editorOpenKiB = residentWithEditorOpen(*loaded->plugin, before);
+#endif
+    const bool written = write(STDOUT_FILENO, &result, sizeof result) == sizeof result;
+    // Nothing is torn down: the process ends here without running a destructor.
+    _exit(written ? 0 : 1);
+}
+
+const bool probeRegistered = (freshProcessProbe() = measureFirstLoad, true);
+
+std::optional<FirstLoad> firstLoadInFreshProcess()
 {
     int fds[2];
     if (pipe(fds) != 0)
-        return {};
+        return std::nullopt;
     const pid_t child = fork();
     if (child == 0)
     {
-        // Nothing is torn down: the child ends without running a destructor.
+        dup2(fds[1], STDOUT_FILENO);
         close(fds[0]);
-        StereoBlock<float> block(kFirstBlock);
-        const auto path = bundle();
-        const double before = residentKiB();
-        const auto start = std::chrono::steady_clock::now();
-        Loaded loaded(path, block);
-        FirstLoad result{secondsSince(start), residentKiB() - before};
-#if defined(RUMBLET_BENCH_HAS_HOST_WINDOW)
-        result.editorOpenKiB = residentWithEditorOpen(*loaded.plugin, before);
-#endif
-        const bool written = write(fds[1], &result, sizeof result) == sizeof result;
-        _exit(written ? 0 : 1);
+        close(fds[1]);
+        const std::string flag(kFreshProcessFlag);
+        execl("/proc/self/exe", "rumblet-bench", flag.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
     }
     close(fds[1]);
     FirstLoad result;
-    if (read(fds[0], &result, sizeof result) != sizeof result)
-        result = {};
+    const bool complete = read(fds[0], &result, sizeof result) == sizeof result;
     close(fds[0]);
     waitpid(child, nullptr, 0);
-    return result;
+    return complete ? std::optional(result) : std::nullopt;
 }
 
 void firstLoad(benchmark::State& state)
@@ -159,7 +191,13 @@ void firstLoad(benchmark::State& state)
     bool editorMeasured = true;
     for (auto _ : state)
     {
-        const FirstLoad one = firstLoadInChild();
+        const std::optional<FirstLoad> measured = firstLoadInFreshProcess();
+        if (!measured)
+        {
+            state.SkipWithError("the bundle did not load in a fresh process");
+            break;
+        }
+        const FirstLoad& one = *measured;
         sum.seconds += one.seconds;
         sum.editorClosedKiB += one.editorClosedKiB;
         sum.editorOpenKiB += one.editorOpenKiB;

@@ -1,4 +1,5 @@
 #include "best_of_reporter.h"
+#include "fresh_process.h"
 #include "ratios.h"
 
 #include <iostream>
@@ -10,6 +11,9 @@
 // then taken between figures of that same run.
 int main(int argc, char** argv)
 {
+    if (argc == 2 && argv[1] == RumbletBench::kFreshProcessFlag)
+        return RumbletBench::freshProcessProbe() ? RumbletBench::freshProcessProbe()() : 1;
+
     std::vector<std::string> defaults = {"--benchmark_repetitions=15",
                                          "--benchmark_enable_random_interleaving=true",
                                          "--benchmark_min_time=0.05"};

@@ -82,6 +82,7 @@ void printRatios(const BestOfReporter& r, std::ostream& out)
     line(out, "silent_vs_filter", quotient(perFrame(r, "process/silent<float>/512"), ours("512")));
     line(out, "filter_512_ns_per_frame", scaled(ours("512"), 1e9));
     line(out, "floor_512_ns_per_sample", scaled(floor("512"), 1e9));
+    line(out, "faust_512_ns_per_frame", scaled(perFrame(r, "filter/faust<float>/512"), 1e9));
     line(out, "design_ns", scaled(r.secondsPerIteration("design/full"), 1e9));
     line(out, "design_skipped_ns", scaled(r.secondsPerIteration("design/skipped"), 1e9));
     line(out, "magnitude_call_ns",
