@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <sndfile.h>
 #include <string>
@@ -51,7 +52,24 @@ inline std::string readText(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
 }
 
-inline CommandResult runVst3host(const std::vector<std::string>& arguments)
+// A variable to set in vst3host's environment, or without a value to remove.
+struct EnvironmentChange
+{
+    std::string name;
+    std::optional<std::string> value;
+};
+
+inline void applyEnvironment(const std::vector<EnvironmentChange>& environment)
+{
+    for (const EnvironmentChange& change : environment)
+        if (change.value)
+            setenv(change.name.c_str(), change.value->c_str(), 1);
+        else
+            unsetenv(change.name.c_str());
+}
+
+inline CommandResult runVst3host(const std::vector<std::string>& arguments,
+                                 const std::vector<EnvironmentChange>& environment = {})
 {
     ScratchFolder capture;
     const std::string outPath = capture / "out", errPath = capture / "err";
@@ -62,6 +80,7 @@ inline CommandResult runVst3host(const std::vector<std::string>& arguments)
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
+        applyEnvironment(environment);
         std::vector<char*> argv{const_cast<char*>(VST3HOST_PATH)};
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));

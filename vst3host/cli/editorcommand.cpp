@@ -150,10 +150,13 @@ int runEditor(Arguments arguments)
         display.emplace(size.getWidth(), size.getHeight());
         setenv("DISPLAY", display->getName().c_str(), 1);
     }
+    // Set before the window appears, so that a signal never finds the window half served.
+    std::optional<CloseOnSignals> closeOnSignals;
+    if (!output)
+        closeOnSignals.emplace();
     editor.open("vst3host editor: " + module->bundlePath().filename().string(), options.scale);
     if (!output)
     {
-        CloseOnSignals closeOnSignals;
         editor.runUntilClosed(CloseOnSignals::interrupted);
         return 0;
     }

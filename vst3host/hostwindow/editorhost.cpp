@@ -2,6 +2,7 @@
 
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -66,12 +67,10 @@ void EditorHost::open(const std::string& title, double scale)
 {
     if (view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID) != kResultTrue)
         throw std::runtime_error("the editor cannot be embedded into an X11 window");
+    // Some views know their size only once attached; the window follows it then.
     const ViewRect size = getViewSize();
-    if (size.getWidth() <= 0 || size.getHeight() <= 0 || size.getWidth() > kLargestWindow ||
-        size.getHeight() > kLargestWindow)
-        throw std::runtime_error("the editor asks for an unusable size (" +
-                                 sizeText(size.getWidth(), size.getHeight()) + ")");
-    window = HostWindow::create(size.getWidth(), size.getHeight(), title);
+    window = HostWindow::create(std::clamp(size.getWidth(), 1, kLargestWindow),
+                                std::clamp(size.getHeight(), 1, kLargestWindow), title);
     if (!window)
     {
         const char* display = std::getenv("DISPLAY");
@@ -86,6 +85,13 @@ void EditorHost::open(const std::string& title, double scale)
                        kPlatformTypeX11EmbedWindowID) != kResultTrue)
         throw std::runtime_error("the editor refused to attach to the host's window");
     attached = true;
+    const ViewRect attachedSize = getViewSize();
+    if (attachedSize.getWidth() <= 0 || attachedSize.getHeight() <= 0 ||
+        attachedSize.getWidth() > kLargestWindow || attachedSize.getHeight() > kLargestWindow)
+        throw std::runtime_error("the editor asks for an unusable size (" +
+                                 sizeText(attachedSize.getWidth(), attachedSize.getHeight()) + ")");
+    if (!sameSize(attachedSize, size))
+        window->resize(attachedSize.getWidth(), attachedSize.getHeight());
     applyScale(scale);
     limitWindowSize();
 }
