@@ -171,7 +171,7 @@ int runEditor(Arguments arguments)
 const CommandRegistration registration({
     "editor",
     "BUNDLE OUT.png [--set NAME_OR_TAG=VALUE]... [--state FILE] [--rate HZ] [--scale S]\n"
-    "      | BUNDLE --interactive [--set ...] [--state FILE] [--rate HZ] [--scale S]",
+    "      or BUNDLE --interactive [--set ...] [--state FILE] [--rate HZ] [--scale S]",
     "opens the plug-in's editor in an X11 window as a DAW does and saves what it shows as PNG\n"
     "      (without DISPLAY on a private Xvfb), or shows it until the window is closed;\n"
     "      --rate is the processing rate the plug-in is told (default 48000)",
