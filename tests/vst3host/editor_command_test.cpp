@@ -472,6 +472,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  2,
                  "expected BUNDLE with --interactive"},
+        // The test's X screen is 1280x1024; the editor at scale 3 is 1920x1200.
+        BadInput{"LargerThanTheScreen",
+                 editor({"--scale", "3"}),
+                 {},
+                 1,
+                 "(1920x1200) does not fit on the X screen (1280x1024)"},
         BadInput{"UnreachableDisplay",
                  editor({}),
                  {{"DISPLAY", ":65000"}},

@@ -5,7 +5,6 @@
 
 #include "core/audiofile.h"
 #include "core/audiosession.h"
-#include "core/descriptions.h"
 #include "core/module.h"
 #include "core/pendingfile.h"
 #include "core/plugininstance.h"
@@ -19,9 +18,6 @@ namespace vst3host::cli
 
 namespace
 {
-
-using Steinberg::Vst::ParamID;
-using Steinberg::Vst::ParamValue;
 
 constexpr int kMaxBlockSize = 1 << 16;
 
