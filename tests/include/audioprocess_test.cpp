@@ -12,7 +12,8 @@
 using namespace Veldrane::Kelmora;
 using Testing::referenceProcess;
 
-namespace {
+namespace
+{
 
 template <typename T> using Channels = std::vector<std::vector<T>>;
 
@@ -88,8 +89,8 @@ TYPED_TEST(ProcessAudio, IsBitIdenticalToTheDifferenceEquation)
                 Channels<T>& target = inPlace ? in : out;
                 auto inPtrs = pointers(in);
                 auto outPtrs = pointers(target);
-                processAudio<T>(inPtrs.data(), outPtrs.data(), filter, 48000, channels,
-                                b.samples, b.low, b.mid, b.high, b.gain);
+                processAudio<T>(inPtrs.data(), outPtrs.data(), filter, 48000, channels, b.samples,
+                                b.low, b.mid, b.high, b.gain);
                 ASSERT_TRUE(bitIdentical(target, expected)) << b.samples << " samples";
             }
         }
@@ -179,8 +180,8 @@ TEST(ProcessAudioPaths, ChannelsSharingOneBufferAreEachFilteredOnce)
 
 TEST(ProcessAudioPaths, NonFiniteInputCorruptsOnlyItsOwnBlock)
 {
-    for (float bad : {std::numeric_limits<float>::quiet_NaN(),
-                      std::numeric_limits<float>::infinity()})
+    for (float bad :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
     {
         Filter filter;
         filter.states.resize(2);

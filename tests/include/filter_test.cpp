@@ -9,7 +9,8 @@ using Veldrane::Kelmora::designToneStack;
 using Veldrane::Kelmora::Filter;
 namespace ToneStack = Veldrane::Kelmora::ToneStack;
 
-namespace {
+namespace
+{
 
 struct DesignCase
 {

@@ -7,7 +7,8 @@
 using Veldrane::Kelmora::designToneStack;
 using Veldrane::Kelmora::Filter;
 
-namespace {
+namespace
+{
 
 Filter::FilterCoefficients designed(float knob, double rate = 44100)
 {
@@ -26,8 +27,8 @@ struct MagnitudeCase
 
 const MagnitudeCase kMagnitudes[] = {
     {0.5f, 100, 0.7810, 6e-5}, // the single-precision terms put it above the exact 0.7805
-    {0.5f, 1000, 0.2881, 6e-5},  {0.5f, 10000, 0.6110, 6e-5}, {1.0f, 1000, 0.4709, 6e-5},
-    {1.0f, 22050, 1.0, 1e-5},    {0.0f, 1000, 0.1484, 6e-5},  {0.0f, 22050, 0.0, 1e-4},
+    {0.5f, 1000, 0.2881, 6e-5}, {0.5f, 10000, 0.6110, 6e-5}, {1.0f, 1000, 0.4709, 6e-5},
+    {1.0f, 22050, 1.0, 1e-5},   {0.0f, 1000, 0.1484, 6e-5},  {0.0f, 22050, 0.0, 1e-4},
 };
 
 } // namespace
@@ -37,8 +38,7 @@ TEST(Magnitude, MatchesKnownResponsePoints)
     for (const MagnitudeCase& m : kMagnitudes)
     {
         SCOPED_TRACE(testing::Message() << "knobs " << m.knob << " at " << m.frequency << " Hz");
-        EXPECT_NEAR(designed(m.knob).magnitudeForFrequency(m.frequency), m.magnitude,
-                    m.tolerance);
+        EXPECT_NEAR(designed(m.knob).magnitudeForFrequency(m.frequency), m.magnitude, m.tolerance);
     }
 }
 

@@ -4,7 +4,8 @@
 
 #include <vector>
 
-namespace Veldrane::Kelmora::Testing {
+namespace Veldrane::Kelmora::Testing
+{
 
 // The tone stack's difference equation written out plainly, one channel after the other, as
 // the yardstick for the optimised block filter.
