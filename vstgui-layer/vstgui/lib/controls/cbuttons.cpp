@@ -10,14 +10,24 @@ COnOffButton::COnOffButton(const CRect& size, IControlListener* listener, int32_
 {
 }
 
+// A rounded track in the state's colour, with a thumb on the left when off and on the right
+// when on, drawn in the frame colour.
 void COnOffButton::draw(CDrawContext* context)
 {
-    context->setDrawMode(kAliasing);
+    const CRect r = getViewSize();
+    const CCoord height = r.getHeight();
+    const CCoord radius = height / 2.;
+    context->setDrawMode(kAntiAliasing);
     context->setFillColor(isOn() ? onColor : offColor);
-    context->drawRect(getViewSize(), kDrawFilled);
-    context->setLineWidth(1.);
-    context->setFrameColor(frameColor);
-    context->drawRect(getViewSize(), kDrawStroked);
+    context->drawEllipse(CRect(r.left, r.top, r.left + height, r.bottom), kDrawFilled);
+    context->drawEllipse(CRect(r.right - height, r.top, r.right, r.bottom), kDrawFilled);
+    context->drawRect(CRect(r.left + radius, r.top, r.right - radius, r.bottom), kDrawFilled);
+    const CCoord inset = height / 6.;
+    const CCoord thumb = height - 2. * inset;
+    const CCoord left = isOn() ? r.right - inset - thumb : r.left + inset;
+    context->setFillColor(frameColor);
+    context->drawEllipse(CRect(left, r.top + inset, left + thumb, r.top + inset + thumb),
+                         kDrawFilled);
     setDirty(false);
 }
 
