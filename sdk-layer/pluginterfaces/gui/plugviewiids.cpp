@@ -1,5 +1,5 @@
 // Interface identifiers of the SDK's editor interfaces, which the packaged SDK subset leaves
-// undefined. Plug-in side (vstgui) and host side (vst3host_window) share this one definition.
+// undefined. Plug-in side (the editor) and host side (vst3host's window) share this definition.
 #include "pluginterfaces/base/funknown.h"
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
