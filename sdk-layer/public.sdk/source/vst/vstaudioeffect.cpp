@@ -13,63 +13,68 @@ AudioEffect::AudioEffect()
     processSetup.sampleRate = 44100.0;
 }
 
+namespace
+{
+
+// Appends a new bus to list, which keeps the one reference of its creation.
+template <typename BusClass, typename... Args> BusClass* appendBus(BusList& list, Args... args)
+{
+    auto* bus = new BusClass(args...);
+    list.push_back(IPtr<Vst::Bus>(bus, false));
+    return bus;
+}
+
+template <typename BusClass> BusClass* busAt(BusList& list, int32 index)
+{
+    if (index < 0 || index >= static_cast<int32>(list.size()))
+        return nullptr;
+    return static_cast<BusClass*>(list.at(index).get());
+}
+
+} // namespace
+
 AudioBus* AudioEffect::addAudioInput(const TChar* name, SpeakerArrangement arr, BusType busType,
                                      int32 flags)
 {
-    auto* bus = new AudioBus(name, busType, flags, arr);
-    audioInputs.push_back(IPtr<Vst::Bus>(bus, false));
-    return bus;
+    return appendBus<AudioBus>(audioInputs, name, busType, flags, arr);
 }
 
 AudioBus* AudioEffect::addAudioOutput(const TChar* name, SpeakerArrangement arr, BusType busType,
                                       int32 flags)
 {
-    auto* bus = new AudioBus(name, busType, flags, arr);
-    audioOutputs.push_back(IPtr<Vst::Bus>(bus, false));
-    return bus;
-}
-
-static Bus* busAt(BusList& list, int32 index)
-{
-    if (index < 0 || index >= static_cast<int32>(list.size()))
-        return nullptr;
-    return list.at(index);
+    return appendBus<AudioBus>(audioOutputs, name, busType, flags, arr);
 }
 
 AudioBus* AudioEffect::getAudioInput(int32 index)
 {
-    return static_cast<AudioBus*>(busAt(audioInputs, index));
+    return busAt<AudioBus>(audioInputs, index);
 }
 
 AudioBus* AudioEffect::getAudioOutput(int32 index)
 {
-    return static_cast<AudioBus*>(busAt(audioOutputs, index));
+    return busAt<AudioBus>(audioOutputs, index);
 }
 
 EventBus* AudioEffect::addEventInput(const TChar* name, int32 channels, BusType busType,
                                      int32 flags)
 {
-    auto* bus = new EventBus(name, busType, flags, channels);
-    eventInputs.push_back(IPtr<Vst::Bus>(bus, false));
-    return bus;
+    return appendBus<EventBus>(eventInputs, name, busType, flags, channels);
 }
 
 EventBus* AudioEffect::addEventOutput(const TChar* name, int32 channels, BusType busType,
                                       int32 flags)
 {
-    auto* bus = new EventBus(name, busType, flags, channels);
-    eventOutputs.push_back(IPtr<Vst::Bus>(bus, false));
-    return bus;
+    return appendBus<EventBus>(eventOutputs, name, busType, flags, channels);
 }
 
 EventBus* AudioEffect::getEventInput(int32 index)
 {
-    return static_cast<EventBus*>(busAt(eventInputs, index));
+    return busAt<EventBus>(eventInputs, index);
 }
 
 EventBus* AudioEffect::getEventOutput(int32 index)
 {
-    return static_cast<EventBus*>(busAt(eventOutputs, index));
+    return busAt<EventBus>(eventOutputs, index);
 }
 
 // Takes as many arrangements as there are buses; never allocates, so hosts may call it from
@@ -95,7 +100,7 @@ tresult PLUGIN_API AudioEffect::getBusArrangement(BusDirection dir, int32 index,
                                                   SpeakerArrangement& arr)
 {
     BusList* list = getBusList(kAudio, dir);
-    auto* bus = list ? static_cast<AudioBus*>(busAt(*list, index)) : nullptr;
+    auto* bus = list ? busAt<AudioBus>(*list, index) : nullptr;
     if (!bus)
         return kInvalidArgument;
     arr = bus->getArrangement();
