@@ -43,25 +43,13 @@ protected:
         before = folder.names();
     }
 
-    std::vector<std::string> resolve(const std::vector<std::string>& arguments) const
-    {
-        std::vector<std::string> resolved;
-        for (std::string argument : arguments)
-        {
-            if (const size_t at = argument.find("{dir}"); at != std::string::npos)
-                argument.replace(at, 5, folder.path.string());
-            resolved.push_back(argument);
-        }
-        return resolved;
-    }
-
     ScratchFolder folder;
     std::set<std::string> before;
 };
 
 TEST_P(CommandErrorsTest, ReportsOneLineAndWritesNothing)
 {
-    const CommandResult run = runVst3host(resolve(GetParam().arguments));
+    const CommandResult run = runVst3host(folder.resolve(GetParam().arguments));
     EXPECT_EQ(run.exitCode, GetParam().exitCode);
     EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;

@@ -35,6 +35,18 @@ public:
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
     std::string operator/(const std::string& name) const { return (path / name).string(); }
+    // The arguments with "{dir}" standing for this folder.
+    std::vector<std::string> resolve(const std::vector<std::string>& arguments) const
+    {
+        std::vector<std::string> resolved;
+        for (std::string argument : arguments)
+        {
+            if (const size_t at = argument.find("{dir}"); at != std::string::npos)
+                argument.replace(at, 5, path.string());
+            resolved.push_back(argument);
+        }
+        return resolved;
+    }
     std::set<std::string> names() const
     {
         std::set<std::string> found;

@@ -394,18 +394,6 @@ protected:
         before = folder.names();
     }
 
-    std::vector<std::string> resolve(const std::vector<std::string>& arguments) const
-    {
-        std::vector<std::string> resolved;
-        for (std::string argument : arguments)
-        {
-            if (const size_t at = argument.find("{dir}"); at != std::string::npos)
-                argument.replace(at, 5, folder.path.string());
-            resolved.push_back(argument);
-        }
-        return resolved;
-    }
-
     ScratchFolder folder;
     std::set<std::string> before;
 };
@@ -413,7 +401,8 @@ protected:
 TEST_P(EditorErrorsTest, ReportsOneLineAndWritesNothing)
 {
     prctl(PR_SET_CHILD_SUBREAPER, 1);
-    const CommandResult run = runVst3host(resolve(GetParam().arguments), GetParam().environment);
+    const CommandResult run =
+        runVst3host(folder.resolve(GetParam().arguments), GetParam().environment);
     EXPECT_EQ(run.exitCode, GetParam().exitCode);
     EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
