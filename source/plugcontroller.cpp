@@ -88,6 +88,7 @@ tresult PLUGIN_API PlugController::setComponentState(IBStream* state)
         showKnob(knobTags[i], knobs[i]);
     return kResultOk;
 }
+
 IPlugView* PLUGIN_API PlugController::createView(FIDString name)
 {
     if (!name || std::strcmp(name, ViewType::kEditor) != 0)
