@@ -1,6 +1,7 @@
 #include "plugcontroller.h"
 #include "plugids.h"
 #include "plugprocessor.h"
+#include "rumblet_version.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
@@ -22,7 +23,7 @@ bool DeinitModule()
 namespace
 {
 
-constexpr const char8* kClassVersion = "1.0.0.1";
+constexpr const char8* kClassVersion = RUMBLET_VERSION_STRING;
 constexpr const char8* kClassSdkVersion = "VST 3.7.0";
 
 const PFactoryInfo& factoryInfo()
