@@ -95,7 +95,7 @@ void checkShown(const std::array<double, 6>& shown, std::span<const uint8_t> byt
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     HostApplication host;
-    auto controller = owned(new PlugController());
+    auto controller = Steinberg::owned(new PlugController());
     controller->initialize(&host);
     const std::span<const uint8_t> bytes(data, size);
     const tresult result = controller->setComponentState(readOnlyStream(bytes));

@@ -124,13 +124,16 @@ private:
                        std::end(kStandardRates);
         // A refused 64-bit set-up does not stop every host from sending 64-bit blocks.
         hostSampleSize = in.ConsumeBool() ? kSample64 : kSample32;
-        session.setup(rate, hostSampleSize);
+        const tresult result = session.setup(rate, hostSampleSize);
+        trace("setupProcessing %g Hz, %s: %d", rate,
+              hostSampleSize == kSample64 ? "64-bit" : "32-bit", int(result));
         historiesFinite = true;
     }
 
     void switchActivation()
     {
         session.setActive(!session.isActive());
+        trace("setActive(%d)", int(session.isActive()));
         historiesFinite = true;
     }
 
@@ -139,14 +142,18 @@ private:
     {
         SpeakerArrangement inputs = in.PickValueInArray(kArrangements);
         SpeakerArrangement outputs = in.PickValueInArray(kArrangements);
-        session.processor().setBusArrangements(&inputs, 1, &outputs, 1);
+        const tresult result = session.processor().setBusArrangements(&inputs, 1, &outputs, 1);
+        trace("setBusArrangements %d in, %d out channels: %d", SpeakerArr::getChannelCount(inputs),
+              SpeakerArr::getChannelCount(outputs), int(result));
     }
 
     void restoreState()
     {
         const std::vector<uint8_t> bytes =
             in.ConsumeBytes<uint8_t>(in.ConsumeIntegralInRange(0, 28));
-        if (session.restore(bytes) == kResultOk)
+        const tresult result = session.restore(bytes);
+        trace("setState of %zu bytes: %d", bytes.size(), int(result));
+        if (result == kResultOk)
             if (const auto state = SavedState::decode(bytes))
                 expected.restore(*state);
     }
@@ -200,6 +207,7 @@ private:
                 queue->addPoint(p, value, index);
             }
             sent.emplace_back(kTags[t], last);
+            trace("  queue %u: %d points, last %g", unsigned(kTags[t]), points, last);
         }
         return sent;
     }
@@ -210,6 +218,12 @@ private:
         const bool buses = in.ConsumeIntegralInRange(0, 15) != 0;
         const bool sixtyFour = in.ConsumeIntegralInRange(0, 3) == 0 ? hostSampleSize == kSample32
                                                                     : hostSampleSize == kSample64;
+        trace("process %d samples, %s, %d in, %d out channels, %s, in place %02x, silence %llx, "
+              "missing %d%s",
+              layout.samples, sixtyFour ? "64-bit" : "32-bit", layout.inputs, layout.outputs,
+              layout.sharedInput ? "one input buffer" : "own input buffers", layout.inPlace,
+              (unsigned long long)layout.silenceFlags, int(layout.missing),
+              buses ? "" : ", no buses");
         ParameterChanges changes(int32(std::size(kTags)));
         const auto sent = queueChanges(changes);
         budget -= int64_t(layout.samples) * std::max(layout.inputs, layout.outputs) + 1;
@@ -228,13 +242,12 @@ private:
     {
         AudioBusBuffers input{}, output{};
         block.prepare(layout, input, output);
-        ProcessData data{};
-        data.processMode = kRealtime;
-        data.symbolicSampleSize = sampleSize;
-        data.numSamples = layout.samples;
-        data.numInputs = data.numOutputs = buses ? 1 : 0;
-        data.inputs = buses ? &input : nullptr;
-        data.outputs = buses ? &output : nullptr;
+        ProcessData data = blockData(input, output, layout.samples, sampleSize);
+        if (!buses)
+        {
+            data.numInputs = data.numOutputs = 0;
+            data.inputs = data.outputs = nullptr;
+        }
         data.inputParameterChanges = &changes;
         session.processor().process(data);
 

@@ -39,15 +39,8 @@ bool filtersToFinite(ProcessorSession& session)
         }
     float* inputs[] = {in[0], in[1]};
     float* outputs[] = {out[0], out[1]};
-    AudioBusBuffers input{2, 0, {inputs}};
-    AudioBusBuffers output{2, 0, {outputs}};
-    ProcessData data{};
-    data.processMode = kRealtime;
-    data.symbolicSampleSize = kSample32;
-    data.numSamples = kSamples;
-    data.numInputs = data.numOutputs = 1;
-    data.inputs = &input;
-    data.outputs = &output;
+    AudioBusBuffers input = busOf(2, inputs), output = busOf(2, outputs);
+    ProcessData data = blockData(input, output, kSamples, kSample32);
     session.processor().process(data);
     for (const auto& channel : out)
         if (!std::all_of(channel, channel + kSamples, [](float s) { return std::isfinite(s); }))

@@ -38,7 +38,7 @@ const ScratchFile& descriptionFile()
 // Everything that reaches the response display from the controller's side.
 void moveEverything(PlugController& controller, double value)
 {
-    auto message = owned(new HostMessage());
+    auto message = Steinberg::owned(new HostMessage());
     message->setMessageID(kSampleRateMessageId);
     message->getAttributes()->setFloat(kSampleRateValueAttr, 96000.0);
     controller.notify(message);
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     descriptionFile().write({data, size});
     HostApplication host;
-    auto controller = owned(new PlugController());
+    auto controller = Steinberg::owned(new PlugController());
     controller->initialize(&host);
     IPlugView* view = controller->createView(ViewType::kEditor);
     auto* editor = dynamic_cast<VSTGUI::VST3Editor*>(view);
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             moveEverything(*controller, 0.3);
         }
         drawOffscreen(*editor, 160, 100);
-        editor->removed();
+        closeOffscreen(*editor);
     }
     moveEverything(*controller, 0.6);
     if (view)

@@ -83,15 +83,9 @@ long processUntil(PlugProcessor& processor, Automation& automation, const std::a
     }
     float* inputs[] = {in[0].data(), in[1].data()};
     float* outputs[] = {out[0].data(), out[1].data()};
-    AudioBusBuffers input{2, 0, {inputs}}, output{2, 0, {outputs}};
+    AudioBusBuffers input = busOf(2, inputs), output = busOf(2, outputs);
     ParameterChanges changes(int32(Automation::kTags.size()));
-    ProcessData data{};
-    data.processMode = kRealtime;
-    data.symbolicSampleSize = kSample32;
-    data.numSamples = kBlockSamples;
-    data.numInputs = data.numOutputs = 1;
-    data.inputs = &input;
-    data.outputs = &output;
+    ProcessData data = blockData(input, output, kBlockSamples, kSample32);
     data.inputParameterChanges = &changes;
 
     Values noise;
@@ -138,7 +132,7 @@ void uiRound(ProcessorSession& session, PlugController& controller, VSTGUI::VST3
         std::exit(1);
     }
 
-    auto message = owned(new HostMessage());
+    auto message = Steinberg::owned(new HostMessage());
     message->setMessageID(kSampleRateMessageId);
     message->getAttributes()->setFloat(kSampleRateValueAttr, values.next() < 0.5 ? 48000 : 192000);
     controller.notify(message);
@@ -155,7 +149,7 @@ int main(int argc, char** argv)
 
     ProcessorSession session;
     HostApplication host;
-    auto controller = owned(new PlugController());
+    auto controller = Steinberg::owned(new PlugController());
     controller->initialize(&host);
     IPtr<IPlugView> view = owned(controller->createView(ViewType::kEditor));
     auto* editor = dynamic_cast<VSTGUI::VST3Editor*>(view.get());
@@ -184,7 +178,7 @@ int main(int argc, char** argv)
     const double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    editor->removed();
+    closeOffscreen(*editor);
     view = nullptr;
     controller->terminate();
     std::printf("rumblet-stress: %ld blocks on the audio thread, %ld UI rounds, %.1f s\n", blocks,

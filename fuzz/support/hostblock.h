@@ -94,8 +94,10 @@ public:
             out.fill(nullptr);
         }
         const bool arrays = layout.missing != BlockLayout::Missing::channelArrays;
-        input = {layout.inputs, layout.silenceFlags, {nullptr}};
-        output = {layout.outputs, 0, {nullptr}};
+        input.numChannels = layout.inputs;
+        input.silenceFlags = layout.silenceFlags;
+        output.numChannels = layout.outputs;
+        output.silenceFlags = 0;
         setChannels(input, arrays ? in.data() : nullptr);
         setChannels(output, arrays ? out.data() : nullptr);
     }

@@ -17,4 +17,9 @@ bool drawOffscreen(VSTGUI::VST3Editor& editor, int width, int height)
     return editor.drawContent(image);
 }
 
+void closeOffscreen(VSTGUI::VST3Editor& editor)
+{
+    editor.removed();
+}
+
 } // namespace Veldrane::Kelmora::Fuzzing

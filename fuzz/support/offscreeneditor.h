@@ -13,5 +13,7 @@ namespace Veldrane::Kelmora::Fuzzing
 bool openOffscreen(VSTGUI::VST3Editor& editor);
 // Draws the open editor's content into an image of the given size; false when it cannot.
 bool drawOffscreen(VSTGUI::VST3Editor& editor, int width, int height);
+// Closes an editor that openOffscreen opened, as a host removes it.
+void closeOffscreen(VSTGUI::VST3Editor& editor);
 
 } // namespace Veldrane::Kelmora::Fuzzing

@@ -52,6 +52,27 @@ std::vector<uint8_t> ProcessorSession::saved() const
     return streamBytes(*stream);
 }
 
+ProcessData blockData(AudioBusBuffers& input, AudioBusBuffers& output, int32 samples,
+                      int32 sampleSize)
+{
+    ProcessData data;
+    data.processMode = kRealtime;
+    data.symbolicSampleSize = sampleSize;
+    data.numSamples = samples;
+    data.numInputs = data.numOutputs = 1;
+    data.inputs = &input;
+    data.outputs = &output;
+    return data;
+}
+
+AudioBusBuffers busOf(int32 channels, float** buffers)
+{
+    AudioBusBuffers bus;
+    bus.numChannels = channels;
+    bus.channelBuffers32 = buffers;
+    return bus;
+}
+
 IPtr<IBStream> readOnlyStream(std::span<const uint8_t> bytes)
 {
     // The stream only reads: the bytes stay the caller's and unchanged.

@@ -2,6 +2,8 @@
 
 #include "plugprocessor.h"
 
+#include "pluginterfaces/base/ibstream.h"
+
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 
 #include <cstdint>
@@ -39,6 +41,13 @@ private:
     Steinberg::IPtr<PlugProcessor> plugin;
     bool active = false;
 };
+
+// One block on bus 0 of each side, in realtime mode; the buses stay the caller's.
+Steinberg::Vst::ProcessData blockData(Steinberg::Vst::AudioBusBuffers& input,
+                                      Steinberg::Vst::AudioBusBuffers& output,
+                                      Steinberg::int32 samples, Steinberg::int32 sampleSize);
+// A bus of single-precision channel buffers.
+Steinberg::Vst::AudioBusBuffers busOf(Steinberg::int32 channels, float** buffers);
 
 // A stream that reads `bytes` in place.
 Steinberg::IPtr<Steinberg::IBStream> readOnlyStream(std::span<const uint8_t> bytes);
