@@ -27,3 +27,12 @@ if(RUMBLET_SANITIZE)
         -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${RUMBLET_SANITIZE})
 endif()
+
+# pixman builds its table of CPU-specific implementations in a library constructor and never
+# frees it; the bundle pulls pixman in through cairo, so a program that unloads the bundle loses
+# that table once per load. LeakSanitizer reports it after the library is gone, as
+# "<unknown module>", which no suppression can name: the programs of a leak-checked build keep
+# pixman loaded instead, as a desktop host does anyway.
+if(RUMBLET_SANITIZE MATCHES "address")
+    add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:LINKER:--push-state,--no-as-needed,-lpixman-1,--pop-state>")
+endif()
