@@ -3,8 +3,8 @@
 // 8192 samples in 32 or 64 bits on 1, 2 or 6 channels with parameter values of every kind (NaN,
 // infinities, huge), silence flags, and separate, in-place and shared buffers.
 // After every block: no output channel left unwritten; a silent block cleared, a dry one an exact
-// copy, channels without an input silent; finite output for knobs within 0..1 at a standard
-// rate; and the processor holds the last finite values the host sent.
+// copy, channels without an input silent; bounded output for knobs within 0..1 at a standard
+// rate (a stable filter); and the processor holds the last finite values the host sent.
 
 #include "support/expect.h"
 #include "support/expectedsettings.h"
@@ -18,9 +18,11 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -70,6 +72,31 @@ double parameterValue(FuzzedDataProvider& in)
         return in.ConsumeProbability<double>();
     }
 }
+
+// What the filter's histories went through since activation started them afresh, and so what
+// its output must stay within. A knob that jumps while the histories hold a signal gives a
+// transient that a steady filter never would (the larger the rate, the larger), so only steady
+// knobs promise bounded output; knobs outside 0..1 or a rate outside the standard ones may have
+// left any value in the histories.
+class HistoryRecord
+{
+public:
+    OutputRange filtered(bool sane, std::array<float, 3> knobs)
+    {
+        this->sane = this->sane && sane;
+        if (!first)
+            first = knobs;
+        steady = steady && *first == knobs;
+        if (!this->sane)
+            return OutputRange::any;
+        return steady ? OutputRange::bounded : OutputRange::finite;
+    }
+
+private:
+    bool sane = true;
+    bool steady = true;
+    std::optional<std::array<float, 3>> first;
+};
 
 // A host's session with one processor, step by step as the bytes say.
 class HostSession
@@ -127,14 +154,14 @@ private:
         const tresult result = session.setup(rate, hostSampleSize);
         trace("setupProcessing %g Hz, %s: %d", rate,
               hostSampleSize == kSample64 ? "64-bit" : "32-bit", int(result));
-        historiesFinite = true;
+        histories = {};
     }
 
     void switchActivation()
     {
         session.setActive(!session.isActive());
         trace("setActive(%d)", int(session.isActive()));
-        historiesFinite = true;
+        histories = {};
     }
 
     // From the audio side too: hosts change layouts while active and ignore the answer.
@@ -253,16 +280,16 @@ private:
 
         for (const auto& [tag, value] : sent)
             expected.apply(tag, value);
-        const bool silent = layout.allInputsSilent();
-        const bool sane = standardRate && expected.knobsWithinUnitRange();
-        if (expected.engaged() && !silent && !sane)
-            historiesFinite = false;
         if (!buses || !session.isActive())
             return;
-        const BlockPath path = silent               ? BlockPath::silent
-                               : expected.engaged() ? BlockPath::filtered
-                                                    : BlockPath::dry;
-        block.check(path, sane && historiesFinite);
+        const BlockPath path = layout.allInputsSilent() ? BlockPath::silent
+                               : expected.engaged()     ? BlockPath::filtered
+                                                        : BlockPath::dry;
+        OutputRange range = OutputRange::any;
+        if (path == BlockPath::filtered && layout.samples > 0)
+            range = histories.filtered(standardRate && expected.knobsWithinUnitRange(),
+                                       expected.toneKnobs());
+        block.check(path, range);
     }
 
     FuzzedDataProvider& in;
@@ -270,9 +297,7 @@ private:
     ExpectedSettings expected;
     int32 hostSampleSize = kSample32;
     bool standardRate = true;
-    // False once the filter ran on settings that may have left huge values in its histories;
-    // activation starts them afresh.
-    bool historiesFinite = true;
+    HistoryRecord histories;
     int64_t budget = kSampleBudget;
 };
 

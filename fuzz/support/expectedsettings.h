@@ -24,7 +24,11 @@ struct ExpectedSettings
     bool engaged() const { return on && !bypass; }
     // The knobs as the filter takes them (single precision), all within 0..1.
     bool knobsWithinUnitRange() const;
-    float gain() const { return float(knobs[3]); }
+    // Low, Mid and High as the filter takes them.
+    std::array<float, 3> toneKnobs() const
+    {
+        return {float(knobs[0]), float(knobs[1]), float(knobs[2])};
+    }
     // What getState must write.
     std::vector<uint8_t> stateBytes() const;
 };

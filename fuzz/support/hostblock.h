@@ -44,6 +44,14 @@ struct BlockLayout
     }
 };
 
+// What filtered output must stay within.
+enum class OutputRange
+{
+    any,
+    finite,
+    bounded, // within kStableBound
+};
+
 // What the processor must have made of a block.
 enum class BlockPath
 {
@@ -102,8 +110,13 @@ public:
         setChannels(output, arrays ? out.data() : nullptr);
     }
 
-    // Every output channel written, and as `path` demands; all finite when `finite`.
-    void check(BlockPath path, bool finite) const
+    // A stable tone stack with fixed knobs turns input within -1..1 into output far inside this
+    // bound (four times the sum of its impulse response's magnitudes, about 12 at most); an
+    // unstable one passes it within a fraction of a second, long before its output overflows.
+    static constexpr double kStableBound = 1000;
+
+    // Every output channel written, and as `path` demands; filtered output within `range`.
+    void check(BlockPath path, OutputRange range) const
     {
         if (layout.samples == 0 || layout.missing != BlockLayout::Missing::nothing)
             return;
@@ -120,9 +133,12 @@ public:
             else if (path != BlockPath::filtered)
                 expect(std::equal(samples, end, originals[c].begin(), sameBits),
                        "a dry or in-place silent channel differs from its input");
-            else if (finite)
+            else if (range == OutputRange::finite)
                 expect(std::all_of(samples, end, isFinite),
-                       "finite input and settings within 0..1 gave non-finite output");
+                       "input within -1..1 and knobs within 0..1 gave non-finite output");
+            else if (range == OutputRange::bounded)
+                expect(std::all_of(samples, end, isBounded),
+                       "input within -1..1 and steady knobs within 0..1 gave unbounded output");
         }
     }
 
@@ -140,6 +156,7 @@ private:
     }
     static bool isZero(Sample s) { return s == 0; }
     static bool isFinite(Sample s) { return std::isfinite(s); }
+    static bool isBounded(Sample s) { return std::abs(s) <= Sample(kStableBound); }
     static bool sameBits(Sample a, Sample b)
     {
         return std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b);
