@@ -126,12 +126,17 @@ public:
                 processBlock();
                 break;
             }
-            expect(session.saved() == expected.stateBytes(),
-                   "the processor does not hold the last finite values it was sent");
+            expectHeldValues();
         }
     }
 
 private:
+    void expectHeldValues() const
+    {
+        expect(session.saved() == expected.stateBytes(),
+               "the processor does not hold the last finite values it was sent");
+    }
+
     void setUp()
     {
         double rate;
@@ -280,6 +285,7 @@ private:
 
         for (const auto& [tag, value] : sent)
             expected.apply(tag, value);
+        expectHeldValues();
         if (!buses || !session.isActive())
             return;
         const BlockPath path = layout.allInputsSilent() ? BlockPath::silent
