@@ -57,7 +57,7 @@ enum class BlockPath
 {
     silent,   // every input channel flagged silent: separate outputs cleared
     dry,      // switched off or bypassed: outputs copy their inputs exactly
-    filtered, // filtered: only finiteness can be told
+    filtered, // filtered: only the range of its output can be told
 };
 
 // One block's buffers in 32- or 64-bit samples. Outputs of their own start as a NaN sentinel so
