@@ -13,7 +13,8 @@ namespace VSTGUI
 class VST3Editor;
 
 // Plots the tone stack's magnitude response, 12 Hz to 24576 Hz on a log axis and 0 to -20 dB,
-// from its own Filter, designed only when updateParams brings new values.
+// from its own Filter, designed only when updateParams brings new values, as the audio path
+// designs: it shows the design that runs at the rate.
 // Threads: UI thread only; its filter is never shared with the audio path.
 class FrqView : public CControl
 {

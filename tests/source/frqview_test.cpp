@@ -208,27 +208,32 @@ double measuredGain(double rate, float low, float mid, float high, double freque
     return std::sqrt(2 * sumSquares / measure);
 }
 
+// At 192 kHz the single-precision design of the 0.6/1/0.9 setting is unstable: the view must
+// plot the precise design that the audio path runs there.
 TEST(FrqView, TheCurveAgreesWithTheAudioPath)
 {
     struct Setting
     {
+        double rate;
         float low, mid, high;
     };
-    for (const Setting& s :
-         {Setting{0.5f, 0.5f, 0.5f}, Setting{1.0f, 0.0f, 0.3f}, Setting{0.1f, 1.0f, 0.9f}})
+    for (const Setting& s : {Setting{48000, 0.5f, 0.5f, 0.5f}, Setting{48000, 1.0f, 0.0f, 0.3f},
+                             Setting{48000, 0.1f, 1.0f, 0.9f}, Setting{192000, 0.1f, 1.0f, 0.9f},
+                             Setting{192000, 0.6f, 1.0f, 0.9f}})
     {
         InspectableFrqView view(kBounds);
-        view.updateParams(48000, s.low, s.mid, s.high);
+        view.updateParams(s.rate, s.low, s.mid, s.high);
         const auto p = drawn(view).polygons[0].points;
         for (int i : {40, 100, 150, 180})
         {
             const double frequency = 12.0 * std::pow(2.0, double(float(i) * 11.0f / 200.0f));
             const double measured =
-                20 * std::log10(measuredGain(48000, s.low, s.mid, s.high, frequency));
+                20 * std::log10(measuredGain(s.rate, s.low, s.mid, s.high, frequency));
             if (measured < -19.5)
                 continue;
             EXPECT_NEAR(plottedLevel(p[i + 1]), measured, 0.1)
-                << frequency << " Hz, knobs " << s.low << "/" << s.mid << "/" << s.high;
+                << s.rate << " Hz: " << frequency << " Hz, knobs " << s.low << "/" << s.mid << "/"
+                << s.high;
         }
     }
 }

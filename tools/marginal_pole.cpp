@@ -1,0 +1,105 @@
+// Measures what the marginal pole of the Low 0, Mid 1 setting does in practice. There the
+// design has a pole on z = -1 (or a hair outside it) that a zero at -1 cancels in exact
+// arithmetic; the rounding of every output sample still feeds it, and what it collects rings
+// on at half the sample rate. The program runs uniform noise through the audio path, stops
+// the input, lets everything else decay for a second and prints the level of the tone that
+// remains, after each listed duration of noise.
+#include "audioprocess.h"
+#include "channelfilter.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+using namespace Veldrane::Kelmora;
+
+namespace
+{
+
+constexpr int kBlock = 512;
+constexpr float kLow = 0.0f, kMid = 1.0f, kHigh = 0.5f, kGain = 0.25f;
+
+// One channel of the tone stack, either as the audio path runs it or in the single-precision
+// design alone (the plain form, which gives the audio path's output bit for bit there).
+struct Channel
+{
+    Filter filter;
+    bool singlePrecision;
+
+    Channel(double rate, bool single) : singlePrecision(single)
+    {
+        filter.states.resize(1);
+        filter.design(rate, kLow, kMid, kHigh);
+    }
+
+    void process(float* block, double rate)
+    {
+        if (singlePrecision)
+            Detail::filterChannel(block, block, filter.coefficients, filter.states[0], kGain * 4.0f,
+                                  kBlock);
+        else
+            processAudio<float>(&block, &block, filter, rate, 1, kBlock, kLow, kMid, kHigh, kGain);
+    }
+};
+
+// Runs `frames` frames through `channel`, of noise from `source` or of silence.
+void run(Channel& channel, double rate, long frames, std::mt19937* source)
+{
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    std::vector<float> block(kBlock);
+    for (long done = 0; done < frames; done += kBlock)
+    {
+        for (float& s : block)
+            s = source ? noise(*source) : 0.0f;
+        channel.process(block.data(), rate);
+    }
+}
+
+// The amplitude of the (-1)^n component of a second of the channel's output on silence, after
+// a second for everything else to decay, in dB below full scale.
+double ringingLevel(Channel channel, double rate)
+{
+    run(channel, rate, long(rate), nullptr);
+    std::vector<float> block(kBlock);
+    double sum = 0;
+    long n = 0;
+    for (; n < long(rate); n += kBlock)
+    {
+        std::fill(block.begin(), block.end(), 0.0f);
+        channel.process(block.data(), rate);
+        for (int i = 0; i < kBlock; ++i)
+            sum += (i % 2 == 0 ? 1 : -1) * double(block[size_t(i)]);
+    }
+    return 20 * std::log10(std::fabs(sum) / double(n));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+    {
+        std::fprintf(stderr, "usage: marginal-pole RATE MINUTES...\n");
+        return 2;
+    }
+    const double rate = std::atof(argv[1]);
+    Channel single(rate, true), audioPath(rate, false);
+    std::mt19937 singleNoise(1), audioPathNoise(1);
+    double minutesDone = 0;
+    std::printf("Low 0, Mid 1, High 0.5 at %.0f Hz, uniform noise in [-1, 1), unity gain\n", rate);
+    std::printf("tone at half the rate after the input stops, dBFS\n");
+    std::printf("%10s  %18s  %18s\n", "minutes", "single precision", "audio path");
+    for (int a = 2; a < argc; ++a)
+    {
+        const double minutes = std::atof(argv[a]);
+        const long frames = long((minutes - minutesDone) * 60 * rate);
+        run(single, rate, frames, &singleNoise);
+        run(audioPath, rate, frames, &audioPathNoise);
+        minutesDone = minutes;
+        std::printf("%10.2f  %18.1f  %18.1f\n", minutes, ringingLevel(single, rate),
+                    ringingLevel(audioPath, rate));
+    }
+    return 0;
+}
