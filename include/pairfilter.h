@@ -41,11 +41,21 @@ template <typename SampleType> void store4(SampleType* p, Lanes v)
         p[k] = SampleType(v[k]);
 }
 
-// The inputs `k` frames back of the four frames `x`, from `x` and the group before it.
-template <int k> Lanes framesBack(Lanes past, Lanes x)
+// The inputs one, two and three frames back of the four frames `x`, from `x` and the group
+// before it. x1 and x3 are taken through [x(n-1) x(n-1) x(n) x(n)], two shuffles the SSE
+// instruction set does in one each, where a sliding window would take more.
+struct FramesBack
 {
-    return __builtin_shufflevector(past, x, 4 - k, 5 - k, 6 - k, 7 - k);
-}
+    Lanes x1, x2, x3;
+
+    FramesBack(Lanes past, Lanes x)
+    {
+        const Lanes edge = __builtin_shufflevector(past, x, 3, 3, 4, 4);
+        x1 = __builtin_shufflevector(edge, x, 0, 2, 5, 6);
+        x2 = __builtin_shufflevector(past, x, 2, 3, 4, 5);
+        x3 = __builtin_shufflevector(past, edge, 1, 2, 4, 6);
+    }
+};
 
 // [a0 b0 a1 b1]: the first two frames of two channels, frame by frame.
 inline Lanes interleaveLow(Lanes a, Lanes b)
@@ -131,8 +141,8 @@ void filterChannelPair(const SampleType* inA, const SampleType* inB, SampleType*
           y3 = {stateA.y3, stateB.y3, 0, 0};
     const auto feedForward = [&k](Lanes past, Lanes x)
     {
-        return k.feedForward(x, framesBack<1>(past, x), framesBack<2>(past, x),
-                             framesBack<3>(past, x));
+        const FramesBack back(past, x);
+        return k.feedForward(x, back.x1, back.x2, back.x3);
     };
     int32_t i = 0;
     for (; i + 4 <= numSamples; i += 4)
