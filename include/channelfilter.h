@@ -21,9 +21,11 @@ template <typename Real> History<Real> finiteOrCleared(const History<Real>& h)
 // − a1·y1, − a2·y2, − a3·y3. Each input is read before its output is written, so `out` may be
 // `in`.
 template <typename Real, typename SampleType>
-void filterChannel(const SampleType* in, SampleType* out, const CoefficientSet<Real>& c,
+void filterChannel(const SampleType* in, SampleType* out, const CoefficientSet<Real>& design,
                    History<Real>& history, Real g, int32_t numSamples)
 {
+    // Local copies: a store to `out` could otherwise change them for all the compiler knows.
+    const CoefficientSet<Real> c = design;
     History<Real> s = history;
     for (int32_t i = 0; i < numSamples; ++i)
     {

@@ -20,11 +20,12 @@ inline constexpr double kR3 = 25e3;  // middle pot, set by Mid
 inline constexpr double kR4 = 45e3;
 
 // The highest rate at which the design runs with single-precision coefficients. The network's
-// poles crowd towards z = 1 as the rate rises, and rounding the coefficients moves them by
-// steps of up to about 1e-4 in radius. Measured over knob grids of 0.01 (tools/
-// stability-table): up to 100 kHz every pole stays at least 2.4e-4 inside the unit circle
-// (3.2e-4 at 96 kHz); the margin shrinks above, the first grid setting reaches the circle at
-// 127.5 kHz, and at 176.4 kHz thousands lie outside it.
+// poles crowd towards z = 1 as the rate rises, and rounding the coefficients moves them in
+// steps of up to about 1e-4 in radius. Measured with tools/stability-table over knob grids
+// down to 0.0025: up to 100 kHz every pole stays at least 2.4e-4 inside the unit circle
+// (2.9e-4 at 96 kHz, the highest standard rate below); above, the margin shrinks, the first
+// setting of a 0.01 grid reaches the circle at 127.5 kHz, and at 176.4 kHz thousands of a
+// 0.02 grid lie outside it.
 inline constexpr double kMaxSinglePrecisionRate = 100000;
 
 // The bilinear transform of the network's analog transfer function, without prewarping,
@@ -174,8 +175,8 @@ public:
         }
     };
 
-    // The same design without rounding, for the rates at which the single-precision set is not
-    // stable everywhere.
+    // The same design without rounding, for where the single-precision set is not stable: above
+    // kMaxSinglePrecisionRate, and with its pole on z = -1.
     struct PreciseCoefficients : CoefficientSet<double>
     {
         // Linear magnitude of the stored design at `frequency` Hz, in double precision.
@@ -201,8 +202,9 @@ public:
     PreciseCoefficients preciseCoefficients;
     std::vector<FilterState> states;
 
-    // Designs the single-precision set, as always; above kMaxSinglePrecisionRate also the
-    // precise set, which then is the one that runs and the one the response shows.
+    // Designs the single-precision set, as always; above kMaxSinglePrecisionRate, or where that
+    // set has a pole on z = -1, also the precise set, which then is the one that runs and the
+    // one the response shows.
     void design(double sampleRate, float low, float mid, float high);
     bool runsPrecise() const { return precise; }
     // Linear magnitude at `frequency` Hz of the design that runs.
@@ -218,9 +220,8 @@ private:
 
 // Designs a coefficient set for the tone stack at `sampleRate` with the given knob positions.
 // The audio path and the display both design through here, so they show the same response.
-template <typename CoefficientSet>
-void designToneStack(CoefficientSet& coefficients, double sampleRate, float low, float mid,
-                     float high)
+template <typename Set>
+void designToneStack(Set& coefficients, double sampleRate, float low, float mid, float high)
 {
     using namespace ToneStack;
     coefficients.calculateFilterParams(1.0 / sampleRate, low, mid, high, kC1, kC2, kC3, kR1, kR2,
@@ -239,8 +240,9 @@ inline bool poleNearMinusOne(const Filter::FilterCoefficients& c)
 // With Low 0 and Mid 1 the network's third-order terms vanish, and the single-precision
 // design puts a pole on z = -1 (a hair inside or outside it at some rates) that a zero there
 // cancels only in exact arithmetic: the rounding of every output collects in it and rings on
-// at half the rate, like a random walk (about -85 dBFS after ten minutes of noise at 48 kHz,
-// 10 dB more for every tenfold time). The precise design collects nothing worth hearing.
+// at half the rate, growing like a random walk (about -84 dBFS after ten minutes of noise at
+// 48 kHz, 10 dB more for every tenfold time; tools/marginal-pole). What the precise design
+// collects stays below -250 dBFS.
 inline void Filter::design(double sampleRate, float low, float mid, float high)
 {
     designToneStack(coefficients, sampleRate, low, mid, high);

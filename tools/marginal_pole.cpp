@@ -1,15 +1,17 @@
 // Measures what the marginal pole of the Low 0, Mid 1 setting does in practice. There the
-// design has a pole on z = -1 (or a hair outside it) that a zero at -1 cancels in exact
-// arithmetic; the rounding of every output sample still feeds it, and what it collects rings
-// on at half the sample rate. The program runs uniform noise through the audio path, stops
-// the input, lets everything else decay for a second and prints the level of the tone that
-// remains, after each listed duration of noise.
+// single-precision design has a pole on z = -1 (or a hair off it) that a zero at -1 cancels
+// in exact arithmetic; the rounding of every output sample still feeds it, and what it
+// collects rings on at half the sample rate. The program runs uniform noise through that
+// design and through the audio path, stops the input, lets everything else decay for a
+// second and prints the level of the tone that remains after each listed duration of noise:
+// the RMS over --runs runs with different noise (one by default).
 #include "audioprocess.h"
 #include "channelfilter.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -57,9 +59,9 @@ void run(Channel& channel, double rate, long frames, std::mt19937* source)
     }
 }
 
-// The amplitude of the (-1)^n component of a second of the channel's output on silence, after
-// a second for everything else to decay, in dB below full scale.
-double ringingLevel(Channel channel, double rate)
+// The amplitude of the (-1)^n component of a second of the channel's output on silence,
+// after a second for everything else to decay.
+double ringing(Channel channel, double rate)
 {
     run(channel, rate, long(rate), nullptr);
     std::vector<float> block(kBlock);
@@ -72,34 +74,56 @@ double ringingLevel(Channel channel, double rate)
         for (int i = 0; i < kBlock; ++i)
             sum += (i % 2 == 0 ? 1 : -1) * double(block[size_t(i)]);
     }
-    return 20 * std::log10(std::fabs(sum) / double(n));
+    return std::fabs(sum) / double(n);
+}
+
+double decibels(double power)
+{
+    return 10 * std::log10(power);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 3)
+    int runs = 1;
+    if (argc >= 4 && std::strcmp(argv[2], "--runs") == 0)
     {
-        std::fprintf(stderr, "usage: marginal-pole RATE MINUTES...\n");
+        runs = std::atoi(argv[3]);
+        argv += 2;
+        argc -= 2;
+    }
+    if (argc < 3 || runs < 1)
+    {
+        std::fprintf(stderr, "usage: marginal-pole RATE [--runs N] MINUTES...\n");
         return 2;
     }
     const double rate = std::atof(argv[1]);
-    Channel single(rate, true), audioPath(rate, false);
-    std::mt19937 singleNoise(1), audioPathNoise(1);
-    double minutesDone = 0;
-    std::printf("Low 0, Mid 1, High 0.5 at %.0f Hz, uniform noise in [-1, 1), unity gain\n", rate);
+    std::vector<double> minutes, singlePower(size_t(argc - 2)), audioPathPower(size_t(argc - 2));
+    for (int a = 2; a < argc; ++a)
+        minutes.push_back(std::atof(argv[a]));
+    for (int r = 0; r < runs; ++r)
+    {
+        Channel single(rate, true), audioPath(rate, false);
+        std::mt19937 singleNoise(unsigned(r + 1)), audioPathNoise(unsigned(r + 1));
+        double minutesDone = 0;
+        for (size_t m = 0; m < minutes.size(); ++m)
+        {
+            const long frames = long((minutes[m] - minutesDone) * 60 * rate);
+            run(single, rate, frames, &singleNoise);
+            run(audioPath, rate, frames, &audioPathNoise);
+            minutesDone = minutes[m];
+            singlePower[m] += std::pow(ringing(single, rate), 2) / runs;
+            audioPathPower[m] += std::pow(ringing(audioPath, rate), 2) / runs;
+        }
+    }
+    std::printf("Low 0, Mid 1, High 0.5 at %.0f Hz, uniform noise in [-1, 1), unity gain, %d "
+                "run(s)\n",
+                rate, runs);
     std::printf("tone at half the rate after the input stops, dBFS\n");
     std::printf("%10s  %18s  %18s\n", "minutes", "single precision", "audio path");
-    for (int a = 2; a < argc; ++a)
-    {
-        const double minutes = std::atof(argv[a]);
-        const long frames = long((minutes - minutesDone) * 60 * rate);
-        run(single, rate, frames, &singleNoise);
-        run(audioPath, rate, frames, &audioPathNoise);
-        minutesDone = minutes;
-        std::printf("%10.2f  %18.1f  %18.1f\n", minutes, ringingLevel(single, rate),
-                    ringingLevel(audioPath, rate));
-    }
+    for (size_t m = 0; m < minutes.size(); ++m)
+        std::printf("%10.2f  %18.1f  %18.1f\n", minutes[m], decibels(singlePower[m]),
+                    decibels(audioPathPower[m]));
     return 0;
 }
