@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"ShortState", process({"--state", "{dir}/short.state"}), 1,
                  "short.state': the plug-in refused this state"},
         BadInput{"JunkPreset", process({"--preset", "{dir}/junk.vstpreset"}), 1,
-                 "not a preset of this plug-in"},
+                 "junk.vstpreset': not a preset file: 34 bytes"},
         BadInput{"OtherPluginsPreset", process({"--preset", "{dir}/variant.vstpreset"}), 1,
                  "not a preset of this plug-in"},
         BadInput{"StateAndPreset",
