@@ -175,21 +175,25 @@ TEST_F(EditorSettingsTest, GainMovesItsKnobButNotTheCurve)
     EXPECT_GT(differingPixels(defaults, loud, layout.find("CKnob", "Gain")->rect), 100);
 }
 
-TEST_F(EditorSettingsTest, AStateShowsAsItsSettingsDo)
+TEST_F(EditorSettingsTest, AStateOrPresetShowsAsItsSettingsDo)
 {
     const std::vector<std::string> settings{"--set", "Low=0.9",  "--set", "Mid=0.2",
                                             "--set", "High=0.7", "--set", "Gain=0.6"};
     writeAudio(folder / "in.wav", {2, 48000, 0, std::vector<float>(256, 0.f)});
-    std::vector<std::string> save{"process",          RUMBLET_BUNDLE, folder / "in.wav",
-                                  folder / "out.wav", "--save-state", folder / "saved.state"};
+    std::vector<std::string> save{
+        "process",      RUMBLET_BUNDLE,         folder / "in.wav", folder / "out.wav",
+        "--save-state", folder / "saved.state", "--save-preset",   folder / "saved.vstpreset"};
     save.insert(save.end(), settings.begin(), settings.end());
     const CommandResult saved = runVst3host(save);
     ASSERT_EQ(saved.exitCode, 0) << saved.err;
 
     const Picture fromState =
         captureEditor(folder, "state.png", {"--state", folder / "saved.state"});
+    const Picture fromPreset =
+        captureEditor(folder, "preset.png", {"--preset", folder / "saved.vstpreset"});
     const Picture fromSettings = captureEditor(folder, "settings.png", settings);
     EXPECT_EQ(differingPixels(fromState, fromSettings, {0, 0, layout.width, layout.height}), 0);
+    EXPECT_EQ(differingPixels(fromPreset, fromSettings, {0, 0, layout.width, layout.height}), 0);
     EXPECT_GT(differingPixels(fromState, defaults, response()), 1000);
 }
 
@@ -391,6 +395,8 @@ protected:
     void SetUp() override
     {
         std::filesystem::create_directory(folder / "folder");
+        std::ofstream(folder / "junk.vstpreset") << "VST3 and nothing that makes a preset";
+        std::ofstream(folder / "saved.state") << std::string(24, '\0');
         before = folder.names();
     }
 
@@ -441,7 +447,27 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  1,
                  "none.state': no such file"},
-        BadInput{"ZeroRate", editor({"--rate", "0"}), {}, 2, "must be above 0"},
+        BadInput{"ZeroRate",
+                 editor({"--rate", "0"}),
+                 {},
+                 2,
+                 "--rate: 0 lies outside 1000 to 1536000 Hz"},
+        BadInput{"HugeRate", editor({"--rate", "1e308"}), {}, 2, "1e308 lies outside"},
+        BadInput{"DamagedPreset",
+                 editor({"--preset", "{dir}/junk.vstpreset"}),
+                 {},
+                 1,
+                 "junk.vstpreset': not a preset file"},
+        BadInput{"StateAndPreset",
+                 editor({"--state", "{dir}/saved.state", "--preset", "{dir}/junk.vstpreset"}),
+                 {},
+                 2,
+                 "give one"},
+        BadInput{"OutputIsTheState",
+                 editor({"--state", "{dir}/./saved.state"}, RUMBLET_BUNDLE, "{dir}/saved.state"),
+                 {},
+                 2,
+                 "saved.state' is the same file as --state"},
         BadInput{"ScaleTooLarge", editor({"--scale", "9"}), {}, 2, "--scale: 0.25 to 8"},
         BadInput{"ScaleNotANumber", editor({"--scale", "big"}), {}, 2, "'big' is not a number"},
         BadInput{"MissingBundle", editor({}, "{dir}/missing.vst3"), {}, 1, "no such bundle"},
