@@ -31,6 +31,10 @@ protected:
         writeAudio(folder / "mono.wav", {1, 44100, 0, std::vector<float>(1000, 0.1f)});
         writeAudio(folder / "nine.wav", {9, 44100, 0, std::vector<float>(9000, 0.1f)});
         std::ofstream(folder / "text.txt") << "not audio at all\n";
+        // 50 of its 1000 frames cut off, as by an interrupted copy.
+        std::filesystem::copy_file(folder / "in.wav", folder / "cut.wav");
+        std::filesystem::resize_file(folder / "cut.wav",
+                                     std::filesystem::file_size(folder / "in.wav") - 50 * 8);
         std::ofstream(folder / "short.state") << "0123456789";
         std::ofstream(folder / "junk.vstpreset") << "VST3 but nothing that follows fits";
         std::filesystem::create_directory(folder / "folder");
@@ -80,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "is a folder, not an audio file"},
         BadInput{"InputIsNotAudio", process({}, RUMBLET_BUNDLE, "{dir}/text.txt"), 1,
                  "text.txt': not a readable audio file"},
+        BadInput{"CutShortWav", process({}, RUMBLET_BUNDLE, "{dir}/cut.wav"), 1,
+                 "cut.wav': cut short: its header announces 1000 frames, the file holds 950"},
         BadInput{"MissingBundle", process({}, "{dir}/missing.vst3"), 1, "no such bundle"},
         BadInput{"BundleIsAFile", process({}, "{dir}/text.txt"), 1, "not a VST 3 bundle"},
         BadInput{"BundleWithoutModule", process({}, "{dir}/empty.vst3"), 1,
