@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <sys/prctl.h>
 #include <xcb/xcb.h>
@@ -508,6 +509,53 @@ INSTANTIATE_TEST_SUITE_P(
                  {kNoDisplay, {"PATH", "/nonexistent"}},
                  1,
                  "no X display is set and Xvfb is not installed"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An editor whose UI description is broken or missing refuses to attach; the error names the
+// file, and the line where expat stopped. Each case breaks a copy of the bundle.
+struct BrokenDescription
+{
+    const char* name;
+    std::optional<std::string> contents; // none: no description at all
+    const char* message;
+
+    friend void PrintTo(const BrokenDescription& c, std::ostream* os) { *os << c.name; }
+};
+
+class BrokenDescriptionTest : public ::testing::TestWithParam<BrokenDescription>
+{
+};
+
+TEST_P(BrokenDescriptionTest, NamesTheFileAndTheLine)
+{
+    ScratchFolder folder;
+    const std::filesystem::path bundle = folder.path / "rumblet.vst3";
+    std::filesystem::copy(RUMBLET_BUNDLE, bundle, std::filesystem::copy_options::recursive);
+    const std::filesystem::path description = bundle / "Contents/Resources/plug.uidesc";
+    if (GetParam().contents)
+        std::ofstream(description) << *GetParam().contents;
+    else
+        std::filesystem::remove(description);
+    const CommandResult run = runVst3host({"editor", bundle.string(), folder / "out.png"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("the editor refused to attach to the host's window: " + bundle.string() +
+                           "/Contents/Resources/" + GetParam().message),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(folder.names(), std::set<std::string>{"rumblet.vst3"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenDescriptionTest,
+    ::testing::Values(BrokenDescription{"MismatchedTag",
+                                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                        "<vstgui-ui-description version=\"1\">\n"
+                                        "\t<template name=\"view\" size=\"640, 400\">\n"
+                                        "</vstgui-ui-description>\n",
+                                        "plug.uidesc:4: mismatched tag"},
+                      BrokenDescription{"Empty", "", "plug.uidesc:1: no element found"},
+                      BrokenDescription{"Missing", std::nullopt, "*.uidesc: missing"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Without DISPLAY vst3host starts an X server of its own, sized for the editor, and stops it:

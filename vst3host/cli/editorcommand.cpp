@@ -9,6 +9,7 @@
 #include "core/module.h"
 #include "core/pendingfile.h"
 #include "core/plugininstance.h"
+#include "core/uidescriptions.h"
 
 #include "editorhost.h"
 #include "virtualdisplay.h"
@@ -99,6 +100,22 @@ private:
     void (*previousTerm)(int);
 };
 
+// An editor that refuses to attach says nothing of why; its UI description is the usual
+// reason, and the host can read that itself.
+void openExplained(EditorHost& editor, const Module& module, double scale)
+{
+    try
+    {
+        editor.open("vst3host editor: " + module.bundlePath().filename().string(), scale);
+    }
+    catch (const AttachRefused& refused)
+    {
+        if (const auto problem = findUiDescriptionProblem(module.bundlePath()))
+            throw HostError(refused.what() + (": " + *problem));
+        throw;
+    }
+}
+
 int runEditor(Arguments arguments)
 {
     const EditorOptions options = parseOptions(arguments);
@@ -134,7 +151,7 @@ int runEditor(Arguments arguments)
     std::optional<CloseOnSignals> closeOnSignals;
     if (!output)
         closeOnSignals.emplace();
-    editor.open("vst3host editor: " + module->bundlePath().filename().string(), options.scale);
+    openExplained(editor, *module, options.scale);
     if (!output)
     {
         editor.runUntilClosed(CloseOnSignals::interrupted);
