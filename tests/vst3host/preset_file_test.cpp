@@ -3,6 +3,7 @@
 // naming the damage, exit code 1 and the existing output untouched, before the plug-in reads
 // a byte through it.
 #include "command_runner.h"
+#include "little_endian_bytes.h"
 
 #include "plugids.h"
 
@@ -14,7 +15,6 @@
 #include <functional>
 #include <limits>
 #include <ostream>
-#include <type_traits>
 #include <utility>
 
 namespace
@@ -25,14 +25,6 @@ std::string processorClassId()
     char text[33] = {};
     Veldrane::Kelmora::MyProcessorUID.toString(text);
     return text;
-}
-
-template <typename Integer> std::string littleEndian(Integer value)
-{
-    std::string bytes;
-    for (size_t i = 0; i < sizeof(Integer); ++i)
-        bytes += char((std::make_unsigned_t<Integer>(value) >> (8 * i)) & 0xFF);
-    return bytes;
 }
 
 std::string stateBytes(float low, float mid, float high, float gain, std::int32_t on,

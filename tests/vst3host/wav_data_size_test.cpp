@@ -2,6 +2,7 @@
 // chunks of odd size with their pad byte, RF64 with its sizes in 'ds64', chunks after the
 // data, and the lengths a streaming writer leaves unknown.
 #include "command_runner.h"
+#include "little_endian_bytes.h"
 
 #include "core/wavdatasize.h"
 
@@ -11,19 +12,10 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 namespace
 {
-
-template <typename Integer> std::string littleEndian(Integer value)
-{
-    std::string bytes;
-    for (size_t i = 0; i < sizeof(Integer); ++i)
-        bytes += char((std::make_unsigned_t<Integer>(value) >> (8 * i)) & 0xFF);
-    return bytes;
-}
 
 std::string chunk(const std::string& id, const std::string& contents,
                   std::optional<std::uint32_t> declaredSize = std::nullopt)
