@@ -1,14 +1,14 @@
 #include "plugcontroller.h"
 
+#include "componentstate.h"
 #include "frqview.h"
 #include "frqviewcreator.h"
 #include "plugids.h"
 
-#include "base/source/fstreamer.h"
-#include "pluginterfaces/base/ibstream.h"
 #include "pluginterfaces/base/ustring.h"
 
 #include <cstring>
+#include <utility>
 
 namespace Veldrane::Kelmora
 {
@@ -62,30 +62,30 @@ tresult PLUGIN_API PlugController::notify(IMessage* message)
     return EditController::notify(message);
 }
 
-// Each value is applied as soon as it is read, so a truncated stream sets what it holds.
+// Each value is applied as soon as it is read, so a truncated stream sets what it holds; a
+// knob that is not a finite number makes the whole state suspect, and nothing of it is applied.
 tresult PLUGIN_API PlugController::setComponentState(IBStream* state)
 {
     if (!state)
         return kResultFalse;
-    IBStreamer streamer(state, kLittleEndian);
-    const ParamID knobTags[] = {kLowId, kMidId, kHighId, kGainId};
-    float knobs[4] = {0, 0, 0, 0};
-    for (int i = 0; i < 4; ++i)
-    {
-        if (!streamer.readFloat(knobs[i]))
-            return kResultFalse;
-        setParamNormalized(knobTags[i], knobs[i]);
-    }
-    int32 onValue = 0;
-    if (!streamer.readInt32(onValue))
+    ComponentState read;
+    const int fields = readComponentState(*state, read);
+    if (!read.knobsFinite())
         return kResultFalse;
-    setParamNormalized(kOnId, double(onValue));
-    int32 bypassValue = 0;
-    if (!streamer.readInt32(bypassValue))
+    const std::pair<ParamID, ParamValue> values[ComponentState::kFieldCount] = {
+        {kLowId, read.low},
+        {kMidId, read.mid},
+        {kHighId, read.high},
+        {kGainId, read.gain},
+        {kOnId, switchIsSet(read.on) ? 1.0 : 0.0},
+        {kBypassId, switchIsSet(read.bypass) ? 1.0 : 0.0}};
+    for (int i = 0; i < fields; ++i)
+        setParamNormalized(values[i].first, values[i].second);
+    if (fields < ComponentState::kFieldCount)
         return kResultFalse;
-    setParamNormalized(kBypassId, bypassValue != 0 ? 1.0 : 0.0);
-    for (int i = 0; i < 3; ++i)
-        showKnob(knobTags[i], knobs[i]);
+    showKnob(kLowId, read.low);
+    showKnob(kMidId, read.mid);
+    showKnob(kHighId, read.high);
     return kResultOk;
 }
 

@@ -1,13 +1,13 @@
 #include "plugprocessor.h"
 
 #include "audioprocess.h"
+#include "componentstate.h"
 #include "plugids.h"
 
-#include "base/source/fstreamer.h"
-#include "pluginterfaces/base/ibstream.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Veldrane::Kelmora
@@ -94,7 +94,9 @@ void PlugProcessor::applyParameterChanges(IParameterChanges& changes)
         const int32 pointCount = queue->getPointCount();
         int32 sampleOffset = 0;
         ParamValue value = 0;
-        if (pointCount <= 0 || queue->getPoint(pointCount - 1, sampleOffset, value) != kResultOk)
+        // A value that is not a finite number is dropped: the field keeps its last good one.
+        if (pointCount <= 0 || queue->getPoint(pointCount - 1, sampleOffset, value) != kResultOk ||
+            !std::isfinite(value))
             continue;
         switch (queue->getParameterId())
         {
@@ -177,37 +179,31 @@ tresult PLUGIN_API PlugProcessor::getState(IBStream* state)
 {
     if (!state)
         return kResultFalse;
-    IBStreamer streamer(state, kLittleEndian);
-    streamer.writeFloat(float(low.load(std::memory_order_relaxed)));
-    streamer.writeFloat(float(mid.load(std::memory_order_relaxed)));
-    streamer.writeFloat(float(high.load(std::memory_order_relaxed)));
-    streamer.writeFloat(float(gain.load(std::memory_order_relaxed)));
-    streamer.writeInt32(on.load(std::memory_order_relaxed) != 0 ? 1 : 0);
-    streamer.writeInt32(bypass.load(std::memory_order_relaxed) ? 1 : 0);
+    writeComponentState(*state, {float(low.load(std::memory_order_relaxed)),
+                                 float(mid.load(std::memory_order_relaxed)),
+                                 float(high.load(std::memory_order_relaxed)),
+                                 float(gain.load(std::memory_order_relaxed)),
+                                 on.load(std::memory_order_relaxed) != 0 ? 1 : 0,
+                                 bypass.load(std::memory_order_relaxed) ? 1 : 0});
     return kResultOk;
 }
 
-// All six values or none: a truncated stream leaves the processor as it was.
+// All six values or none: a truncated stream, or one holding a knob that is not a finite
+// number, leaves the processor as it was.
 tresult PLUGIN_API PlugProcessor::setState(IBStream* state)
 {
     if (!state)
         return kResultFalse;
-    IBStreamer streamer(state, kLittleEndian);
-    float knobs[4] = {0, 0, 0, 0};
-    int32 onValue = 0;
-    int32 bypassValue = 0;
-    for (float& knob : knobs)
-        if (!streamer.readFloat(knob))
-            return kResultFalse;
-    if (!streamer.readInt32(onValue) || !streamer.readInt32(bypassValue))
+    ComponentState read;
+    if (readComponentState(*state, read) != ComponentState::kFieldCount || !read.knobsFinite())
         return kResultFalse;
 
-    low.store(knobs[0], std::memory_order_relaxed);
-    mid.store(knobs[1], std::memory_order_relaxed);
-    high.store(knobs[2], std::memory_order_relaxed);
-    gain.store(knobs[3], std::memory_order_relaxed);
-    on.store(onValue > 0 ? 1 : 0, std::memory_order_relaxed);
-    bypass.store(bypassValue > 0, std::memory_order_relaxed);
+    low.store(read.low, std::memory_order_relaxed);
+    mid.store(read.mid, std::memory_order_relaxed);
+    high.store(read.high, std::memory_order_relaxed);
+    gain.store(read.gain, std::memory_order_relaxed);
+    on.store(switchIsSet(read.on) ? 1 : 0, std::memory_order_relaxed);
+    bypass.store(switchIsSet(read.bypass), std::memory_order_relaxed);
     return kResultOk;
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -134,6 +136,31 @@ TEST(ProcessorState, RestoredKnobsReachTheNextBlock)
     h.run(block);
     EXPECT_EQ(h.processor->filter->coefficients.lastLow, 0.9f);
     EXPECT_EQ(h.processor->filter->coefficients.lastHigh, 0.2f);
+}
+
+// NaN or infinity in a knob would leave every later block NaN.
+TEST(ProcessorState, AStateWithAKnobThatIsNotAFiniteNumberIsRefusedWhole)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    for (size_t knob = 0; knob < 4; ++knob)
+        for (float bad : {std::numeric_limits<float>::quiet_NaN(), inf, -inf})
+        {
+            ProcessorHarness h;
+            moveEverything(h);
+            const std::vector<uint8_t> before = h.state();
+            std::vector<uint8_t> bytes = stateOf(0.5f, 0.5f, 0.5f, 0.25f, 1, 0);
+            std::memcpy(bytes.data() + 4 * knob, &bad, 4);
+            EXPECT_EQ(load(h, bytes), kResultFalse) << "knob " << knob << " = " << bad;
+            EXPECT_EQ(h.state(), before) << "knob " << knob << " = " << bad;
+
+            load(h, kDefaultState);
+            load(h, bytes);
+            std::vector<float> buffer(64, 0.5f);
+            Block block({buffer.data(), buffer.data()}, {buffer.data(), buffer.data()}, 64);
+            h.run(block);
+            for (float sample : buffer)
+                ASSERT_TRUE(std::isfinite(sample)) << "knob " << knob << " = " << bad;
+        }
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 
 using namespace Steinberg;
@@ -97,6 +99,30 @@ TEST(ProcessorParameters, SwitchThresholds)
         EXPECT_EQ(f.on, c.on) << c.tag << " = " << c.value;
         EXPECT_EQ(f.bypass, c.bypass) << c.tag << " = " << c.value;
     }
+}
+
+// A host's NaN or infinity must not reach the filter, nor flip a switch.
+TEST(ProcessorParameters, ValuesThatAreNotFiniteNumbersAreIgnored)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    for (ParamID tag : {kLowId, kMidId, kHighId, kGainId, kOnId, kBypassId})
+        for (double bad : {std::numeric_limits<double>::quiet_NaN(), inf, -inf})
+        {
+            ProcessorHarness h;
+            Block settings({}, {}, 0);
+            settings.set(kLowId, {0.3});
+            settings.set(kGainId, {0.6});
+            h.run(settings);
+            const std::vector<uint8_t> before = h.state();
+
+            std::vector<float> buffer = noise(64, 14);
+            Block block({buffer.data(), buffer.data()}, {buffer.data(), buffer.data()}, 64);
+            block.set(tag, {0.9, bad});
+            h.run(block);
+            EXPECT_EQ(h.state(), before) << tag << " = " << bad;
+            for (float sample : buffer)
+                ASSERT_TRUE(std::isfinite(sample)) << tag << " = " << bad;
+        }
 }
 
 TEST(ProcessorAudio, FilteredBlocksMatchTheBlockFilterAcrossKnobChanges)
