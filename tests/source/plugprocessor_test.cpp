@@ -176,12 +176,41 @@ TEST(ProcessorAudio, SilentInputIsClearedWhereBuffersAreSeparateAndLeavesTheFilt
     const std::vector<float> leftBefore = left;
     std::vector<float> outRight(64, 7.0f);
     Block block({left.data(), right.data()}, {left.data(), outRight.data()}, 64);
-    block.input.silenceFlags = 0b10;
+    block.input.silenceFlags = 0b11;
     EXPECT_EQ(h.run(block), kResultOk);
-    EXPECT_EQ(block.output.silenceFlags, 0b10u);
+    EXPECT_EQ(block.output.silenceFlags, 0b11u);
     EXPECT_EQ(left, leftBefore);
     EXPECT_EQ(outRight, std::vector<float>(64, 0.0f));
     EXPECT_EQ(h.processor->filter->coefficients.lastSamplePeriod, 0.0f); // never designed
+}
+
+// A hard-panned source on a stereo track: the host marks one channel silent while the other
+// still sounds, and both are filtered, in place or not.
+TEST(ProcessorAudio, ABusWithOnlySomeChannelsSilentIsFilteredAsUsual)
+{
+    for (uint64 flags : {0b01u, 0b10u})
+        for (bool inPlace : {false, true})
+        {
+            ProcessorHarness h;
+            std::vector<float> left = noise(64, 3), right = noise(64, 4);
+            if (flags & 0b01)
+                left.assign(64, 0.0f);
+            if (flags & 0b10)
+                right.assign(64, 0.0f);
+            const std::vector<float> expectedLeft =
+                filteredAlone(left, 44100, 0.5f, 0.5f, 0.5f, 0.25f);
+            const std::vector<float> expectedRight =
+                filteredAlone(right, 44100, 0.5f, 0.5f, 0.5f, 0.25f);
+            std::vector<float> outLeft(64, 7.0f), outRight(64, 7.0f);
+            Block block({left.data(), right.data()},
+                        inPlace ? std::vector<void*>{left.data(), right.data()}
+                                : std::vector<void*>{outLeft.data(), outRight.data()},
+                        64);
+            block.input.silenceFlags = flags;
+            EXPECT_EQ(h.run(block), kResultOk);
+            EXPECT_EQ(inPlace ? left : outLeft, expectedLeft) << flags << " " << inPlace;
+            EXPECT_EQ(inPlace ? right : outRight, expectedRight) << flags << " " << inPlace;
+        }
 }
 
 TEST(ProcessorAudio, OffOrBypassedCopiesTheInputBitForBit)
