@@ -1,7 +1,7 @@
 #include "plugcontroller.h"
 
 #include "componentstate.h"
-#include "frqview.h"
+#include "frqviewcontroller.h"
 #include "frqviewcreator.h"
 #include "plugids.h"
 
@@ -101,12 +101,13 @@ PlugController::createSubController(VSTGUI::UTF8StringPtr /*name*/,
                                     const VSTGUI::IUIDescription* /*description*/,
                                     VSTGUI::VST3Editor* editor)
 {
-    frqViewController = new VSTGUI::FrqViewController(editor);
-    frqViewController->setSampleRate(sampleRate);
-    frqViewController->setLow(float(getParamNormalized(kLowId)));
-    frqViewController->setMid(float(getParamNormalized(kMidId)));
-    frqViewController->setHigh(float(getParamNormalized(kHighId)));
-    return frqViewController;
+    auto* sub = new VSTGUI::FrqViewController(editor);
+    sub->linkTo(frqViewController);
+    sub->setSampleRate(sampleRate);
+    sub->setLow(float(getParamNormalized(kLowId)));
+    sub->setMid(float(getParamNormalized(kMidId)));
+    sub->setHigh(float(getParamNormalized(kHighId)));
+    return sub;
 }
 
 void PlugController::didOpen(VSTGUI::VST3Editor* /*editor*/)
@@ -120,12 +121,12 @@ void PlugController::didOpen(VSTGUI::VST3Editor* /*editor*/)
 void PlugController::willClose(VSTGUI::VST3Editor* /*editor*/)
 {
     editorOpen = false;
-    frqViewController = nullptr;
+    *frqViewController = nullptr;
 }
 
 VSTGUI::FrqViewController* PlugController::display() const
 {
-    return editorOpen ? frqViewController : nullptr;
+    return editorOpen ? *frqViewController : nullptr;
 }
 
 void PlugController::showKnob(ParamID tag, float value) const
