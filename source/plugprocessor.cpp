@@ -44,9 +44,17 @@ bool everyChannelSilent(const AudioBusBuffers& bus)
     return (bus.silenceFlags & all) == all;
 }
 
+// True when an output channel before `channel` uses its buffer, which then already holds
+// that channel's content (a mono source fanned out to several channels in place).
+bool writtenBefore(BusChannels out, int32 channel)
+{
+    return std::find(out.buffers, out.buffers + channel, out.buffers[channel]) !=
+           out.buffers + channel;
+}
+
 // Gives output channels from `first` on defined content, whatever the host's buffers held:
 // a copy of their input where `copyInput` and they have one, else zeros. Channels processed
-// in place already hold their input and are left alone.
+// in place already hold their input, and a buffer keeps what its first channel put there.
 void passOrClear(BusChannels in, BusChannels out, int32 first, size_t bytes, bool copyInput)
 {
     if (bytes == 0)
@@ -54,7 +62,7 @@ void passOrClear(BusChannels in, BusChannels out, int32 first, size_t bytes, boo
     for (int32 ch = first; ch < out.count; ++ch)
     {
         void* input = ch < in.count ? in.buffers[ch] : nullptr;
-        if (out.buffers[ch] == input)
+        if (out.buffers[ch] == input || writtenBefore(out, ch))
             continue;
         if (copyInput && input)
             std::memcpy(out.buffers[ch], input, bytes);

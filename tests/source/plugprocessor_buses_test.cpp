@@ -194,32 +194,39 @@ TEST(ProcessorBuses, BlocksOfNoSamplesTouchNoBufferButApplyParametersAndDesign)
         }
 }
 
-// A mono track: the host hands both input channels the same buffer.
-TEST(ProcessorBuses, AMonoSourceOnBothInputChannels)
+// A mono source: the host hands several channels one buffer. The first channel to use a
+// buffer decides what it holds; none of the others overwrites that with silence or a copy.
+TEST(ProcessorBuses, ChannelsSharingOneBufferAllCarryTheSource)
 {
-    for (Mode mode : {Mode::Engaged, Mode::Bypassed})
-        for (bool inPlace : {false, true})
+    struct SharingCase
+    {
+        const char* name;
+        std::vector<int> inputs, outputs; // 0 is the source's buffer, 1 and 2 other buffers
+    };
+    const SharingCase cases[] = {
+        {"mono track in place", {0, 0}, {0, 0}},
+        {"mono track into separate outputs", {0, 0}, {1, 2}},
+        {"one input fanned out in place", {0}, {0, 0}},
+    };
+    for (const SharingCase& c : cases)
+        for (Mode mode : {Mode::Engaged, Mode::Bypassed})
         {
-            std::vector<float> source = noise(50);
-            const std::vector<float> dry = source;
-            std::vector<float> left(kSamples, kStale), right(kSamples, kStale);
+            const std::vector<float> dry = noise(50);
+            std::vector<std::vector<float>> buffers = {dry, std::vector<float>(kSamples, kStale),
+                                                       std::vector<float>(kSamples, kStale)};
+            std::vector<void*> in, out;
+            for (int index : c.inputs)
+                in.push_back(buffers[index].data());
+            for (int index : c.outputs)
+                out.push_back(buffers[index].data());
             ProcessorHarness h;
-            Block block({source.data(), source.data()},
-                        inPlace ? std::vector<void*>{source.data(), source.data()}
-                                : std::vector<void*>{left.data(), right.data()},
-                        kSamples);
+            Block block(in, out, kSamples);
             switchTo(mode, block);
             h.run(block);
             const std::vector<float> expected = mode == Mode::Engaged ? filteredAlone(dry) : dry;
-            const std::string label = std::string(inPlace ? "in place" : "separate") + ", mode " +
-                                      std::to_string(int(mode));
-            if (inPlace)
-            {
-                EXPECT_EQ(source, expected) << label;
-                continue;
-            }
-            EXPECT_EQ(left, expected) << label;
-            EXPECT_EQ(right, expected) << label;
+            for (int index : c.outputs)
+                EXPECT_EQ(buffers[index], expected)
+                    << c.name << ", mode " << int(mode) << ", buffer " << index;
         }
 }
 
