@@ -16,19 +16,10 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 using namespace Veldrane::Kelmora;
 using Testing::ProcessorHarness;
+using Testing::stateOf;
 
 namespace
 {
-
-std::vector<uint8_t> stateOf(float low, float mid, float high, float gain, int32 on, int32 bypass)
-{
-    std::vector<uint8_t> bytes(24);
-    const float knobs[] = {low, mid, high, gain};
-    std::memcpy(bytes.data(), knobs, 16);
-    std::memcpy(bytes.data() + 16, &on, 4);
-    std::memcpy(bytes.data() + 20, &bypass, 4);
-    return bytes;
-}
 
 class ControllerState : public testing::Test
 {

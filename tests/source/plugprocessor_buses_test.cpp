@@ -1,12 +1,10 @@
 #include "processor_harness.h"
 
-#include "audioprocess.h"
 #include "plugids.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <random>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -19,25 +17,6 @@ namespace
 // What the host's output buffers hold before the block: anything at all.
 constexpr float kStale = 7.0f;
 constexpr int kSamples = 64;
-
-std::vector<float> noise(unsigned seed)
-{
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
-    std::vector<float> v(kSamples);
-    for (float& s : v)
-        s = dist(rng);
-    return v;
-}
-
-std::vector<float> filteredAlone(std::vector<float> input)
-{
-    Filter filter;
-    filter.states.resize(1);
-    float* p[] = {input.data()};
-    processAudio<float>(p, p, filter, 44100, 1, kSamples, 0.5f, 0.5f, 0.5f, 0.25f);
-    return input;
-}
 
 enum class Mode
 {
@@ -114,7 +93,7 @@ TEST(ProcessorBuses, EveryOutputChannelGetsDefinedContent)
         std::vector<std::vector<float>> in, out;
         std::vector<void*> inPointers, outPointers;
         for (int ch = 0; ch < c.inputs; ++ch)
-            inPointers.push_back(in.emplace_back(noise(30 + ch)).data());
+            inPointers.push_back(in.emplace_back(noise(kSamples, 30 + ch)).data());
         for (int ch = 0; ch < c.outputs; ++ch)
             outPointers.push_back(out.emplace_back(kSamples, kStale).data());
         Block block(inPointers, outPointers, kSamples);
@@ -151,7 +130,7 @@ TEST(ProcessorBuses, SixtyFourBitBlocksWhileSetUpForThirtyTwoAreCopiedAndCleared
         ProcessorHarness h;
         ASSERT_EQ(h.setup(44100, kSample64), kResultFalse);
         std::vector<double> in(kSamples), out(kSamples, kStale), extra(kSamples, kStale);
-        const std::vector<float> asFloat = noise(40);
+        const std::vector<float> asFloat = noise(kSamples, 40);
         for (int i = 0; i < kSamples; ++i)
             in[i] = asFloat[i];
         Block block({in.data()}, {out.data(), extra.data()}, kSamples, kSample64);
@@ -211,7 +190,7 @@ TEST(ProcessorBuses, ChannelsSharingOneBufferAllCarryTheSource)
     for (const SharingCase& c : cases)
         for (Mode mode : {Mode::Engaged, Mode::Bypassed})
         {
-            const std::vector<float> dry = noise(50);
+            const std::vector<float> dry = noise(kSamples, 50);
             std::vector<std::vector<float>> buffers = {dry, std::vector<float>(kSamples, kStale),
                                                        std::vector<float>(kSamples, kStale)};
             std::vector<void*> in, out;

@@ -20,16 +20,6 @@ const std::vector<uint8_t> kDefaultState = {0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 
                                             0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x80, 0x3E,
                                             0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 
-std::vector<uint8_t> stateOf(float low, float mid, float high, float gain, int32 on, int32 bypass)
-{
-    std::vector<uint8_t> bytes(24);
-    const float knobs[] = {low, mid, high, gain};
-    std::memcpy(bytes.data(), knobs, 16);
-    std::memcpy(bytes.data() + 16, &on, 4);
-    std::memcpy(bytes.data() + 20, &bypass, 4);
-    return bytes;
-}
-
 tresult load(ProcessorHarness& h, std::vector<uint8_t> bytes, int64* endPosition = nullptr)
 {
     MemoryStream stream(bytes.data(), static_cast<TSize>(bytes.size()));

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <random>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -19,16 +18,6 @@ using namespace Veldrane::Kelmora::Testing;
 
 namespace
 {
-
-std::vector<float> noise(int samples, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
-    std::vector<float> v(samples);
-    for (float& s : v)
-        s = dist(rng);
-    return v;
-}
 
 struct StateFields
 {
@@ -42,18 +31,6 @@ StateFields fields(const std::vector<uint8_t>& bytes)
     EXPECT_EQ(bytes.size(), 24u);
     std::memcpy(&f, bytes.data(), sizeof f);
     return f;
-}
-
-// Filters `input` on its own, as a fresh processor's first blocks would.
-std::vector<float> filteredAlone(std::vector<float> input, double rate, float low, float mid,
-                                 float high, float gain)
-{
-    Filter filter;
-    filter.states.resize(1);
-    float* p[] = {input.data()};
-    processAudio<float>(p, p, filter, rate, 1, static_cast<int32>(input.size()), low, mid, high,
-                        gain);
-    return input;
 }
 
 TEST(ProcessorParameters, TheLastPointOfEachQueueWinsAndUnknownTagsAreIgnored)
