@@ -13,6 +13,7 @@ namespace Veldrane::Kelmora
 // The settings the host saves for the plug-in, in the order of their bytes: 24 little-endian
 // bytes without a header, Low, Mid, High and Gain as float32, then On and Bypass as int32.
 // The processor writes it and reads it back; the controller reads it to mirror the processor.
+// Threads: a plain value; each caller reads and writes its own, on the host's UI thread.
 struct ComponentState
 {
     static constexpr int kFieldCount = 6;

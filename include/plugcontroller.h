@@ -5,6 +5,8 @@
 #include "public.sdk/source/vst/vsteditcontroller.h"
 #include "vstgui/plugin-bindings/vst3editor.h"
 
+#include <memory>
+
 namespace Veldrane::Kelmora
 {
 
