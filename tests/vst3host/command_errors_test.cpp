@@ -36,6 +36,11 @@ protected:
         std::filesystem::resize_file(folder / "cut.wav",
                                      std::filesystem::file_size(folder / "in.wav") - 50 * 8);
         std::ofstream(folder / "short.state") << "0123456789";
+        // Low is a quiet NaN; the rest are the defaults.
+        std::ofstream(folder / "nan.state", std::ios::binary)
+            .write("\x00\x00\xc0\x7f\x00\x00\x00\x3f\x00\x00\x00\x3f\x00\x00\x80\x3e"
+                   "\x01\x00\x00\x00\x00\x00\x00\x00",
+                   24);
         std::ofstream(folder / "junk.vstpreset") << "VST3 but nothing that follows fits";
         std::filesystem::create_directory(folder / "folder");
         std::filesystem::create_directory(folder / "empty.vst3");
@@ -118,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "none.state': no such file"},
         BadInput{"ShortState", process({"--state", "{dir}/short.state"}), 1,
                  "short.state': the plug-in refused this state"},
+        BadInput{"NotANumberInState", process({"--state", "{dir}/nan.state"}), 1,
+                 "nan.state': the plug-in refused this state"},
         BadInput{"JunkPreset", process({"--preset", "{dir}/junk.vstpreset"}), 1,
                  "junk.vstpreset': not a preset file: 34 bytes"},
         BadInput{"OtherPluginsPreset", process({"--preset", "{dir}/variant.vstpreset"}), 1,
