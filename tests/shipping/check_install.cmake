@@ -4,6 +4,8 @@
 #   cmake -DBUILD_DIR=<build> -DINSTALL_DIR=<~/.vst3> -DVST3HOST=<vst3host>
 #         -DPRESET_TEST=<factory_presets_test> -DSCRATCH=<folder> -P check_install.cmake
 
+cmake_minimum_required(VERSION 3.25)
+
 function(run)
     execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE output ERROR_VARIABLE error
         RESULT_VARIABLE result)

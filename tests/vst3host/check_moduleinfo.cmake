@@ -2,6 +2,8 @@
 # field by field, and against the project version.
 #   cmake -DVST3HOST=<vst3host> -DBUNDLE=<x.vst3> -DVERSION=<project version> -P check_moduleinfo.cmake
 
+cmake_minimum_required(VERSION 3.25)
+
 function(run_vst3host out)
     execute_process(COMMAND "${VST3HOST}" ${ARGN}
         OUTPUT_VARIABLE output ERROR_VARIABLE error RESULT_VARIABLE result)
