@@ -1,4 +1,5 @@
 #include "frqview.h"
+#include "frqviewcontroller.h"
 #include "plugcontroller.h"
 #include "plugids.h"
 #include "recording_context.h"
@@ -309,6 +310,38 @@ TEST_F(EditorWiring, AnEditorWithoutADisplayControllerIsLeftAlone)
     ASSERT_EQ(loadState(stateBytes(0.1f, 0.2f, 0.3f)), kResultOk);
     EXPECT_TRUE(curveOf(display()).empty());
     EXPECT_EQ(controller->getParamNormalized(kLowId), double(0.1f));
+}
+
+// The sub-controller of a view that fails to build goes at once, before the editor opens; the
+// controller must never reach it afterwards.
+TEST_F(EditorWiring, ADisplayControllerWhoseViewFailsToBuildIsNeverReached)
+{
+    sendRate(44100);
+    openEditor(RUMBLET_TEST_FIXTURES "/subcontroller-unknown-class.uidesc");
+    EXPECT_TRUE(all<FrqView>().empty());
+    turn(kLowId, 0.3f);
+    sendRate(48000);
+    ASSERT_EQ(loadState(stateBytes(0.1f, 0.2f, 0.3f)), kResultOk);
+    EXPECT_EQ(controller->getParamNormalized(kLowId), double(0.1f));
+    ASSERT_EQ(handler->calls.size(), 3u);
+    EXPECT_EQ(handler->calls[1], (RecordingHandler::Call{'p', kLowId, double(0.3f)}));
+}
+
+// Exchanging the editor's content destroys the display's sub-controller with the old views;
+// the next content's display takes over.
+TEST_F(EditorWiring, ExchangedContentNeverReachesTheDisplayControllerItReplaced)
+{
+    sendRate(44100);
+    openEditor(RUMBLET_TEST_FIXTURES "/exchangeable-views.uidesc");
+    ASSERT_TRUE(editor->exchangeView("knobs"));
+    EXPECT_TRUE(all<FrqView>().empty());
+    turn(kLowId, 0.3f);
+    sendRate(48000);
+    ASSERT_EQ(loadState(stateBytes(0.1f, 0.2f, 0.3f)), kResultOk);
+
+    ASSERT_TRUE(editor->exchangeView("view"));
+    turn(kLowId, 0.6f);
+    EXPECT_EQ(curveOf(display()), expectedCurve(display(), 48000, 0.6f, 0.2f, 0.3f));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "frqview.h"
+#include "frqviewcontroller.h"
 #include "frqviewcreator.h"
 #include "inspectable_frqview.h"
 
@@ -93,6 +94,27 @@ TEST(FrqViewController, ARejectedValueIsStoredAndHoldsTheCurveUntilReplaced)
     EXPECT_EQ(designOf(*view).lastLow, 0.2f);
     EXPECT_EQ(designOf(*view).lastMid, 0.9f);
     view->forget();
+}
+
+// Its holder may outlive it (the view tree destroys it at any time) or go first.
+TEST(FrqViewController, ClearsTheLinkWhileItPointsAtIt)
+{
+    auto link = std::make_shared<FrqViewController*>(nullptr);
+    auto* first = new FrqViewController(nullptr);
+    first->linkTo(link);
+    EXPECT_EQ(*link, first);
+    auto* second = new FrqViewController(nullptr);
+    second->linkTo(link);
+    EXPECT_EQ(*link, second);
+    delete first; // taken over: leaves the link alone
+    EXPECT_EQ(*link, second);
+    delete second;
+    EXPECT_EQ(*link, nullptr);
+
+    auto* outliving = new FrqViewController(nullptr);
+    outliving->linkTo(link);
+    link.reset();
+    delete outliving;
 }
 
 // The module's own creator, registered while the plug-in loads.

@@ -1,6 +1,7 @@
 #include "loaded_bundle.h"
 
 #include "plugids.h"
+#include "rumblet_version.h"
 
 #include "pluginterfaces/base/funknown.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
@@ -86,7 +87,7 @@ TEST_F(FactoryTest, ListsProcessorThenControllerInEveryInfoVersion)
         EXPECT_EQ(info.classFlags, expected.classFlags);
         EXPECT_STREQ(info.subCategories, expected.subCategories);
         EXPECT_STREQ(info.vendor, "");
-        EXPECT_STREQ(info.version, "1.0.0.1");
+        EXPECT_STREQ(info.version, RUMBLET_VERSION_STRING);
         EXPECT_STREQ(info.sdkVersion, "VST 3.7.0");
 
         PClassInfo info1;
@@ -99,7 +100,7 @@ TEST_F(FactoryTest, ListsProcessorThenControllerInEveryInfoVersion)
         EXPECT_EQ(std::memcmp(infoW.cid, info.cid, sizeof(TUID)), 0);
         EXPECT_EQ(wide(infoW.name),
                   std::u16string(expected.name, expected.name + std::strlen(expected.name)));
-        EXPECT_EQ(wide(infoW.version), u"1.0.0.1");
+        EXPECT_EQ(wide(infoW.version), u"" RUMBLET_VERSION_STRING);
         EXPECT_EQ(wide(infoW.sdkVersion), u"VST 3.7.0");
         EXPECT_STREQ(infoW.subCategories, expected.subCategories);
         EXPECT_EQ(infoW.classFlags, expected.classFlags);

@@ -83,7 +83,7 @@ void EditorHost::open(const std::string& title, double scale)
     view->setFrame(plugFrame);
     if (view->attached(reinterpret_cast<void*>(uintptr_t{window->getWindowID()}),
                        kPlatformTypeX11EmbedWindowID) != kResultTrue)
-        throw std::runtime_error("the editor refused to attach to the host's window");
+        throw AttachRefused("the editor refused to attach to the host's window");
     attached = true;
     const ViewRect attachedSize = getViewSize();
     if (attachedSize.getWidth() <= 0 || attachedSize.getHeight() <= 0 ||

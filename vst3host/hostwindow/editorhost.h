@@ -9,10 +9,18 @@
 
 #include <csignal>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace vst3host
 {
+
+// The view answered IPlugView::attached with anything but kResultTrue.
+class AttachRefused : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // A plug-in's editor shown the way a DAW shows it on Linux: in a top-level X11 window of the
 // host, attached with kPlatformTypeX11EmbedWindowID, its events and timers served by the
