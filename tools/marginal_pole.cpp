@@ -86,22 +86,22 @@ double decibels(double power)
 
 int main(int argc, char** argv)
 {
-    int runs = 1;
+    int runs = 1, first = 2; // the first duration's argument
     if (argc >= 4 && std::strcmp(argv[2], "--runs") == 0)
     {
         runs = std::atoi(argv[3]);
-        argv += 2;
-        argc -= 2;
+        first = 4;
     }
-    if (argc < 3 || runs < 1)
+    if (argc <= first || runs < 1)
     {
         std::fprintf(stderr, "usage: marginal-pole RATE [--runs N] MINUTES...\n");
         return 2;
     }
     const double rate = std::atof(argv[1]);
-    std::vector<double> minutes, singlePower(size_t(argc - 2)), audioPathPower(size_t(argc - 2));
-    for (int a = 2; a < argc; ++a)
+    std::vector<double> minutes;
+    for (int a = first; a < argc; ++a)
         minutes.push_back(std::atof(argv[a]));
+    std::vector<double> singlePower(minutes.size()), audioPathPower(minutes.size());
     for (int r = 0; r < runs; ++r)
     {
         Channel single(rate, true), audioPath(rate, false);
