@@ -247,27 +247,33 @@ TEST(ProcessAudioPaths, ChannelsSharingOneBufferAreEachFilteredOnce)
 
 TEST(ProcessAudioPaths, NonFiniteInputCorruptsOnlyItsOwnBlock)
 {
-    for (float bad :
-         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
-    {
-        Filter filter;
-        filter.states.resize(2);
-        Channels<float> first = noise<float>(2, 64, 3);
-        first[1][10] = bad;
-        auto p = pointers(first);
-        processAudio<float>(p.data(), p.data(), filter, 44100, 2, 64, 0.5f, 0.5f, 0.5f, 0.25f);
-        EXPECT_FALSE(std::isfinite(first[1][10]));
+    for (const Rate rate : kRates)
+        for (float bad :
+             {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+        {
+            SCOPED_TRACE(testing::Message() << rate.hz << " Hz, " << bad);
+            const Block b{64, 0.5f, 0.5f, 0.5f, 0.25f};
+            Filter filter;
+            filter.states.resize(2);
+            Channels<float> first = noise<float>(2, b.samples, 3);
+            first[1][10] = bad;
+            auto p = pointers(first);
+            processAudio<float>(p.data(), p.data(), filter, rate.hz, 2, b.samples, b.low, b.mid,
+                                b.high, b.gain);
+            EXPECT_FALSE(std::isfinite(first[1][10]));
 
-        Channels<float> second = noise<float>(2, 64, 4);
-        Channels<float> expected = second;
-        Filter::FilterCoefficients c;
-        designToneStack(c, 44100, 0.5f, 0.5f, 0.5f);
-        std::vector<History<float>> states{filter.states[0], History<float>{}};
-        referenceProcess(second, expected, c, states, 0.25f);
-        auto q = pointers(second);
-        processAudio<float>(q.data(), q.data(), filter, 44100, 2, 64, 0.5f, 0.5f, 0.5f, 0.25f);
-        EXPECT_TRUE(bitIdentical(second, expected));
-    }
+            // Channel 0 goes on from its history, channel 1 from silence.
+            Channels<float> second = noise<float>(2, b.samples, 4);
+            Channels<float> expected = second;
+            Reference reference(rate.hz, rate.precise, 2);
+            reference.singleStates[0] = filter.states[0];
+            reference.wideStates[0] = filter.states[0].precise;
+            reference.process(second, expected, b);
+            auto q = pointers(second);
+            processAudio<float>(q.data(), q.data(), filter, rate.hz, 2, b.samples, b.low, b.mid,
+                                b.high, b.gain);
+            EXPECT_TRUE(bitIdentical(second, expected));
+        }
 }
 
 } // namespace
