@@ -240,7 +240,7 @@ inline bool poleNearMinusOne(const Filter::FilterCoefficients& c)
 // With Low 0 and Mid 1 the network's third-order terms vanish, and the single-precision
 // design puts a pole on z = -1 (a hair inside or outside it at some rates) that a zero there
 // cancels only in exact arithmetic: the rounding of every output collects in it and rings on
-// at half the rate, growing like a random walk (about -84 dBFS after ten minutes of noise at
+// at half the rate, growing like a random walk (about -85 dBFS after ten minutes of noise at
 // 48 kHz, 10 dB more for every tenfold time; tools/marginal-pole). What the precise design
 // collects stays below -250 dBFS.
 inline void Filter::design(double sampleRate, float low, float mid, float high)
