@@ -126,6 +126,11 @@ template <typename Real> struct History
 {
     Real x1 = 0, x2 = 0, x3 = 0;
     Real y1 = 0, y2 = 0, y3 = 0;
+
+    template <typename Other> History<Other> in() const
+    {
+        return {Other(x1), Other(x2), Other(x3), Other(y1), Other(y2), Other(y3)};
+    }
 };
 
 // A third-order tone-stack filter: one coefficient set and one history per channel.
@@ -191,8 +196,8 @@ public:
     };
 
     // One channel's history, most recent first, in single precision; beside it the history in
-    // double precision that runs instead with the precise design. A rate changes only with a
-    // fresh filter at activation, so neither is carried over into the other.
+    // double precision that runs instead with the precise design. When the filter switches
+    // designs, the history goes over to the other precision.
     struct FilterState : History<float>
     {
         History<double> precise;
@@ -246,9 +251,20 @@ inline bool poleNearMinusOne(const Filter::FilterCoefficients& c)
 inline void Filter::design(double sampleRate, float low, float mid, float high)
 {
     designToneStack(coefficients, sampleRate, low, mid, high);
+    const bool wasPrecise = precise;
     precise = sampleRate > ToneStack::kMaxSinglePrecisionRate || poleNearMinusOne(coefficients);
     if (precise)
         designToneStack(preciseCoefficients, sampleRate, low, mid, high);
+    if (precise == wasPrecise)
+        return;
+    for (FilterState& state : states)
+    {
+        History<float>& single = state;
+        if (precise)
+            state.precise = single.in<double>();
+        else
+            single = state.precise.in<float>();
+    }
 }
 
 } // namespace Veldrane::Kelmora

@@ -245,6 +245,35 @@ TEST(ProcessAudioPaths, ChannelsSharingOneBufferAreEachFilteredOnce)
             }
 }
 
+// Turning Low to 0 with Mid at 1 moves the filter to the precise design, and back: the
+// history goes along, so the output runs on as one filter's would. The two designs differ by
+// about 6e-5 on this noise; a history left behind is off by more than 1e-2.
+TEST(ProcessAudioPaths, SwitchingDesignsCarriesTheHistoryOver)
+{
+    const Block blocks[] = {{512, 0.02f, 1.0f, 0.5f, 0.25f},
+                            {512, 0.0f, 1.0f, 0.5f, 0.25f},
+                            {512, 0.02f, 1.0f, 0.5f, 0.25f}};
+    const bool precise[] = {false, true, false};
+    Filter filter;
+    filter.states.resize(1);
+    Reference throughout(48000, true, 1); // the precise design in every block
+    for (int k = 0; k < 3; ++k)
+    {
+        const Block& b = blocks[k];
+        Channels<float> in = noise<float>(1, b.samples, unsigned(k + 1));
+        Channels<float> expected = in;
+        throughout.process(in, expected, b);
+        auto p = pointers(in);
+        processAudio<float>(p.data(), p.data(), filter, 48000, 1, b.samples, b.low, b.mid, b.high,
+                            b.gain);
+        EXPECT_EQ(filter.runsPrecise(), precise[k]) << "block " << k;
+        float worst = 0;
+        for (int i = 0; i < b.samples; ++i)
+            worst = std::max(worst, std::fabs(in[0][i] - expected[0][i]));
+        EXPECT_LT(worst, 1e-3f) << "block " << k;
+    }
+}
+
 TEST(ProcessAudioPaths, NonFiniteInputCorruptsOnlyItsOwnBlock)
 {
     for (const Rate rate : kRates)
