@@ -14,14 +14,14 @@ namespace Veldrane::Kelmora::Detail
 // frames per instruction, one vector per channel; the recursion then runs both channels in
 // the two low lanes of one vector per frame. With n the first of a group of four frames:
 //
-//   inputs of one channel          x    [ x(n)     x(n+1)   x(n+2)   x(n+3)  ]
-//   the group before, kept         past [ -        x(n-3)   x(n-2)   x(n-1)  ]
-//   inputs k frames back                [ x(n-k)   x(n+1-k) x(n+2-k) x(n+3-k)]
-//   feed-forward sums, A and B     sA   [ sA(n)    sA(n+1)  sA(n+2)  sA(n+3) ]
-//   sums of the first two frames   early[ sA(n)    sB(n)    sA(n+1)  sB(n+1) ]
-//   sums of the last two frames    late [ sA(n+2)  sB(n+2)  sA(n+3)  sB(n+3) ]
-//   recursion of frame m                [ yA(m)    yB(m)    0        0       ]
-//   outputs of one channel              [ yA(n)    yA(n+1)  yA(n+2)  yA(n+3) ]
+//   x      inputs of one channel         [ x(n)     x(n+1)   x(n+2)   x(n+3)   ]
+//   past   the group before, kept        [ -        x(n-3)   x(n-2)   x(n-1)   ]
+//   xk     inputs k frames back          [ x(n-k)   x(n+1-k) x(n+2-k) x(n+3-k) ]
+//   sA     feed-forward sums of A (so B) [ sA(n)    sA(n+1)  sA(n+2)  sA(n+3)  ]
+//   early  sums of the first two frames  [ sA(n)    sB(n)    sA(n+1)  sB(n+1)  ]
+//   late   sums of the last two frames   [ sA(n+2)  sB(n+2)  sA(n+3)  sB(n+3)  ]
+//   f0..f3 recursion of frame n+k        [ yA(n+k)  yB(n+k)  0        0        ]
+//   out    outputs of one channel        [ yA(n)    yA(n+1)  yA(n+2)  yA(n+3)  ]
 typedef float Lanes __attribute__((vector_size(16)));
 
 inline Lanes broadcast(float v)
