@@ -158,7 +158,7 @@ TEST(ProcessorAudio, SilentInputIsClearedWhereBuffersAreSeparateAndLeavesTheFilt
     EXPECT_EQ(block.output.silenceFlags, 0b11u);
     EXPECT_EQ(left, leftBefore);
     EXPECT_EQ(outRight, std::vector<float>(64, 0.0f));
-    EXPECT_EQ(h.processor->filter->coefficients.lastSamplePeriod, 0.0f); // never designed
+    EXPECT_FALSE(h.processor->filter->coefficients.hasDesign()); // never designed
 }
 
 // A hard-panned source on a stereo track: the host marks one channel silent while the other
@@ -225,7 +225,7 @@ TEST(ProcessorAudio, ParameterOnlyBlocksAndEmptyBlocks)
     EXPECT_EQ(h.run(empty), kResultOk);
     EXPECT_EQ(sample, 0.5f);
     EXPECT_EQ(h.processor->filter->coefficients.sampleRate, 44100.0f); // designed anyway
-    EXPECT_NE(h.processor->filter->coefficients.lastSamplePeriod, 0.0f);
+    EXPECT_TRUE(h.processor->filter->coefficients.hasDesign());
 }
 
 TEST(ProcessorSetup, ANewRateReachesTheNextDesignEvenWhenTheSampleSizeIsRefused)
