@@ -3,12 +3,13 @@
 #include "plugids.h"
 #include "recording_context.h"
 
+#include "editorcapture.h"
+
 #include "base/source/fobject.h"
 #include "public.sdk/source/common/memorystream.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 #include "vstgui/lib/cframe.h"
 #include "vstgui/lib/controls/cknob.h"
-#include "vstgui/lib/resourcedirectory.h"
 #include "vstgui/plugin-bindings/vst3editor.h"
 
 #include <gtest/gtest.h>
@@ -110,7 +111,7 @@ class EditorWiring : public testing::Test
 protected:
     void SetUp() override
     {
-        VSTGUI::setResourceDirectory(RUMBLET_RESOURCE_DIR);
+        EditorCapture::setResourceDirectory(RUMBLET_RESOURCE_DIR);
         controller->initialize(host.get());
         controller->setComponentHandler(handler);
     }
@@ -119,7 +120,7 @@ protected:
     {
         closeEditor();
         controller->terminate();
-        VSTGUI::setResourceDirectory("");
+        EditorCapture::setResourceDirectory("");
     }
 
     void openEditor(const char* description = nullptr)
@@ -128,14 +129,14 @@ protected:
                                       : controller->createView("editor");
         editor = dynamic_cast<VST3Editor*>(view);
         ASSERT_NE(editor, nullptr);
-        ASSERT_TRUE(editor->openOffscreen());
+        ASSERT_TRUE(EditorCapture::open(*editor));
     }
 
     void closeEditor()
     {
         if (!editor)
             return;
-        editor->removed();
+        EditorCapture::close(*editor);
         editor->release();
         editor = nullptr;
     }
@@ -255,7 +256,7 @@ TEST_F(EditorWiring, HostAutomationMovesTheControlAndTheCurve)
     sendRate(44100);
     openEditor();
     controller->setParamNormalized(kHighId, 0.9);
-    editor->applyPendingParameterChanges();
+    EditorCapture::applyPendingParameterChanges(*editor);
     EXPECT_EQ(control(kHighId)->getValueNormalized(), 0.9f);
     EXPECT_EQ(curveOf(display()), expectedCurve(display(), 44100, 0.5f, 0.5f, 0.9f));
     EXPECT_TRUE(handler->calls.empty());
@@ -266,7 +267,7 @@ TEST_F(EditorWiring, AStateLoadedWhileOpenMovesControlsAndCurve)
     sendRate(48000);
     openEditor();
     ASSERT_EQ(loadState(stateBytes(0.1f, 0.2f, 0.3f)), kResultOk);
-    editor->applyPendingParameterChanges();
+    EditorCapture::applyPendingParameterChanges(*editor);
     EXPECT_EQ(control(kMidId)->getValueNormalized(), 0.2f);
     EXPECT_EQ(curveOf(display()), expectedCurve(display(), 48000, 0.1f, 0.2f, 0.3f));
 }
