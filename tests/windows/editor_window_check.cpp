@@ -1,0 +1,137 @@
+// Opens the plug-in's editor as a Windows host does, many times over: the bundle is loaded, the
+// controller's view is attached to a window of this program, resized, removed and released.
+// It must come through without a crash, and the process's window, drawing and memory use must
+// not grow from round to round (a leak). Prints what it did and exits non-zero on a fault.
+//   editor_window_check BUNDLE [ROUNDS]
+#include "public.sdk/source/vst/hosting/hostclasses.h"
+#include "public.sdk/source/vst/hosting/module.h"
+#include "public.sdk/source/vst/hosting/plugprovider.h"
+#include "pluginterfaces/gui/iplugview.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+
+#include <windows.h>
+#include <psapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+using namespace Steinberg;
+
+namespace
+{
+
+struct Usage
+{
+    DWORD userObjects;
+    DWORD gdiObjects;
+    SIZE_T privateBytes;
+};
+
+Usage currentUsage()
+{
+    PROCESS_MEMORY_COUNTERS_EX memory{};
+    memory.cb = sizeof(memory);
+    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),
+                         sizeof(memory));
+    return {GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS),
+            GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), memory.PrivateUsage};
+}
+
+// Lets the editor's window handle its messages and timers for a while.
+void pumpMessages(DWORD milliseconds)
+{
+    const DWORD start = GetTickCount();
+    MSG message;
+    while (GetTickCount() - start < milliseconds)
+    {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(5);
+    }
+}
+
+// One round: attach, resize, remove, release. False (with a reason) on a refusal.
+bool openResizeClose(Vst::IEditController& controller, HWND window, bool report)
+{
+    IPlugView* view = controller.createView(Vst::ViewType::kEditor);
+    if (!view)
+        return std::puts("editor: the controller created no view"), false;
+    bool ok = view->isPlatformTypeSupported(kPlatformTypeHWND) == kResultTrue &&
+              view->attached(window, kPlatformTypeHWND) == kResultTrue;
+    ViewRect opened, resized;
+    if (ok)
+    {
+        view->getSize(&opened);
+        pumpMessages(100);
+        resized = ViewRect(0, 0, opened.getWidth() + 120, opened.getHeight() + 80);
+        if (view->canResize() == kResultTrue)
+            view->checkSizeConstraint(&resized);
+        ok = view->onSize(&resized) == kResultTrue;
+        pumpMessages(100);
+        ok = view->removed() == kResultTrue && ok;
+    }
+    if (report)
+        std::printf("editor: attached at %dx%d, resized to %dx%d, removed%s\n", opened.getWidth(),
+                    opened.getHeight(), resized.getWidth(), resized.getHeight(),
+                    ok ? "" : " -- refused");
+    view->release();
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return std::puts("usage: editor_window_check BUNDLE [ROUNDS]"), 2;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 20;
+
+    auto host = owned(new Vst::HostApplication);
+    Vst::PluginContextFactory::instance().setPluginContext(host);
+    std::string error;
+    auto module = VST3::Hosting::Module::create(argv[1], error);
+    if (!module)
+        return std::printf("editor: cannot load %s: %s\n", argv[1], error.c_str()), 1;
+    IPtr<Vst::PlugProvider> provider;
+    for (const auto& info : module->getFactory().classInfos())
+        if (info.category() == kVstAudioEffectClass)
+            provider = owned(new Vst::PlugProvider(module->getFactory(), info, true));
+    Vst::IEditController* controller = provider ? provider->getController() : nullptr;
+    if (!controller)
+        return std::puts("editor: no processor with a controller in the bundle"), 1;
+
+    HWND window = CreateWindowExW(0, L"STATIC", L"rumblet editor check",
+                                  WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  900, 600, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    bool ok = window != nullptr;
+    // The first rounds settle the library's one-time allocations (fonts, factories).
+    Usage settled{};
+    for (int round = 0; ok && round < rounds; ++round)
+    {
+        ok = openResizeClose(*controller, window, round == 0);
+        if (round == 2)
+            settled = currentUsage();
+    }
+    const Usage last = currentUsage();
+    controller->release();
+    DestroyWindow(window);
+    provider = nullptr;
+    module = nullptr;
+    if (!ok)
+        return std::puts("editor: FAILED"), 1;
+
+    std::printf("editor: %d rounds; after round 3 / after the last: %lu / %lu user objects, "
+                "%lu / %lu GDI objects, %zu / %zu KiB private memory\n",
+                rounds, settled.userObjects, last.userObjects, settled.gdiObjects,
+                last.gdiObjects, settled.privateBytes / 1024, last.privateBytes / 1024);
+    // A leak of one window, bitmap or editor per round shows as growth over the rounds.
+    const bool leaks = last.userObjects > settled.userObjects ||
+                       last.gdiObjects > settled.gdiObjects ||
+                       last.privateBytes > settled.privateBytes + 2 * 1024 * 1024;
+    std::puts(leaks ? "editor: FAILED, usage grows from round to round" : "editor: passed");
+    return leaks ? 1 : 0;
+}
