@@ -58,8 +58,9 @@ macro(rumblet_add_official_sdk)
     set(SMTG_ENABLE_VSTGUI_SUPPORT ON CACHE BOOL "" FORCE)
     set(VSTGUI_TOOLS OFF CACHE BOOL "" FORCE)
     set(vst3sdk_SOURCE_DIR "${VST3_SDK_ROOT}")
-    # The SDK's code is not ours to keep warning-free.
-    add_subdirectory("${VST3_SDK_ROOT}" "${CMAKE_BINARY_DIR}/vst3sdk" SYSTEM)
+    # The SDK builds only what our targets need (and the validator); its code is not ours to keep
+    # warning-free.
+    add_subdirectory("${VST3_SDK_ROOT}" "${CMAKE_BINARY_DIR}/vst3sdk" EXCLUDE_FROM_ALL SYSTEM)
     smtg_enable_vst3_sdk()
 
     # The SDK's own InitModule/DeinitModule run its module initializers; this plug-in brings its
@@ -73,9 +74,15 @@ macro(rumblet_add_official_sdk)
         rumblet_fit_sdk_to_mingw()
     endif()
 
+    # SDK sources that no SDK library holds; hosts compile them themselves.
+    add_library(vst3sdk_sources STATIC
+        "${VST3_SDK_ROOT}/public.sdk/source/common/memorystream.cpp")
+    target_link_libraries(vst3sdk_sources PUBLIC base pluginterfaces)
+    target_include_directories(vst3sdk_sources SYSTEM PUBLIC "${VST3_SDK_ROOT}")
+
     add_library(vst3sdk INTERFACE)
-    target_link_libraries(vst3sdk INTERFACE base pluginterfaces sdk_common Threads::Threads
-        ${CMAKE_DL_LIBS})
+    target_link_libraries(vst3sdk INTERFACE vst3sdk_sources base pluginterfaces sdk_common
+        Threads::Threads ${CMAKE_DL_LIBS})
     target_include_directories(vst3sdk SYSTEM INTERFACE "${VST3_SDK_ROOT}")
     add_library(vst3sdk_layer INTERFACE)
     target_link_libraries(vst3sdk_layer INTERFACE sdk sdk_hosting vst3sdk)
@@ -171,5 +178,6 @@ function(rumblet_fit_sdk_to_mingw)
     set_source_files_properties(
         "${VST3_SDK_ROOT}/vstgui4/vstgui/lib/platform/win32/win32directcomposition.cpp"
         DIRECTORY "${VST3_SDK_ROOT}/vstgui4/vstgui/lib"
-        PROPERTIES COMPILE_OPTIONS "-include;${PROJECT_SOURCE_DIR}/cmake/toolchains/mingw-dcomp.h")
+        PROPERTIES COMPILE_OPTIONS
+            "-include;${VST3_SDK_ROOT}/vstgui4/vstgui/lib/vstguibase.h;-include;${PROJECT_SOURCE_DIR}/cmake/toolchains/mingw-dcomp.h")
 endfunction()
