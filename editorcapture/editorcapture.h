@@ -15,6 +15,10 @@ class VST3Editor;
 namespace EditorCapture
 {
 
+// Sets the UI library up in a program that links it itself, as a plug-in's module entry would;
+// the other calls here do it too. Drawing without them (a view into a context) needs it first.
+void setUpLibrary();
+
 // Where the editor looks for a UI description given by a relative name; empty for the
 // plug-in bundle's own resources.
 void setResourceDirectory(const std::string& path);

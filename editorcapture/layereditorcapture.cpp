@@ -21,6 +21,9 @@ struct LayerAccess
     }
 };
 
+// Our layer needs no set-up.
+void setUpLibrary() {}
+
 void setResourceDirectory(const std::string& path)
 {
     VSTGUI::setResourceDirectory(path);

@@ -15,23 +15,15 @@
 #include <map>
 #include <memory>
 
+// The SDK's module entry defines the module's handle; a program that links the editor itself is
+// its own module and has none. VSTGUI then finds no bundle resources: setResourceDirectory
+// names them.
+void* moduleHandle = nullptr;
+
 namespace EditorCapture
 {
 namespace
 {
-
-// In a plug-in the SDK's module entry sets VSTGUI up; a program that links the editor itself
-// has no module entry, so the first call here does it. Without a module handle VSTGUI knows no
-// resource folder: setResourceDirectory gives it one.
-void setUpLibrary()
-{
-    static const bool done = []
-    {
-        VSTGUI::init(nullptr);
-        return true;
-    }();
-    (void)done;
-}
 
 // The host windows of the open editors, which they are attached to.
 std::map<VSTGUI::VST3Editor*, std::unique_ptr<vst3host::EditorHost>>& hosts()
@@ -41,6 +33,17 @@ std::map<VSTGUI::VST3Editor*, std::unique_ptr<vst3host::EditorHost>>& hosts()
 }
 
 } // namespace
+
+// In a plug-in the SDK's module entry sets VSTGUI up; here the first call does it.
+void setUpLibrary()
+{
+    static const bool done = []
+    {
+        VSTGUI::init(nullptr);
+        return true;
+    }();
+    (void)done;
+}
 
 void setResourceDirectory(const std::string& path)
 {

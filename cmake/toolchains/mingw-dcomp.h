@@ -2,7 +2,8 @@
 // MinGW-w64's dcomp.h lacks IDCompositionVisual3, which VSTGUI asks a visual for only to animate
 // its opacity. This stand-in answers to an identifier that no visual has, so the query fails and
 // VSTGUI leaves the opacity unanimated, as it does where the interface is missing.
-// Forced in after VSTGUI's vstguibase.h, which sets the platform up and brings windows.h.
+// Forced in after VSTGUI's vstguibase.h, which must see the platform before windows.h does.
+#include <windows.h>
 #include <dcomp.h>
 
 struct IDCompositionVisual3 : IUnknown

@@ -50,8 +50,12 @@ public:
         calls.push_back({'b', tag, 0});
         return kResultOk;
     }
+    // The official VST3Editor performs a gesture's last value once more as the gesture ends;
+    // the host hears nothing new from that repeat, so it is recorded once.
     tresult PLUGIN_API performEdit(ParamID tag, ParamValue value) override
     {
+        if (!calls.empty() && calls.back() == Call{'p', tag, value})
+            return kResultOk;
         calls.push_back({'p', tag, value});
         if (onPerformEdit)
             onPerformEdit(tag);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #if RUMBLET_OFFICIAL_VSTGUI
+#include "editorcapture.h"
 #include "vstgui/lib/platform/iplatformgraphicsdevice.h"
 #include <memory>
 #endif
@@ -164,8 +165,8 @@ public:
     static constexpr bool kRecordsText = false;
 
     RecordingContext()
-        : CDrawContext(std::make_shared<RecordingDevice>(*this), VSTGUI::CRect(0, 0, 1000, 1000),
-                       1.)
+        : CDrawContext((EditorCapture::setUpLibrary(), std::make_shared<RecordingDevice>(*this)),
+                       VSTGUI::CRect(0, 0, 1000, 1000), 1.)
     {
     }
 };
