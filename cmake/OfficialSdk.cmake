@@ -87,8 +87,10 @@ macro(rumblet_add_official_sdk)
     add_library(vst3sdk_layer INTERFACE)
     target_link_libraries(vst3sdk_layer INTERFACE sdk sdk_hosting vst3sdk)
 
-    # VST3Editor's base registers VSTGUI's set-up as a module initializer (in sdk).
+    # VST3Editor's base registers VSTGUI's set-up as a module initializer (in sdk); the UI
+    # description library uses VSTGUI's controls but names them as a dependency only on Linux.
     target_link_libraries(vstgui_support PUBLIC sdk)
+    target_link_libraries(vstgui_uidescription PUBLIC vstgui)
 
     add_library(rumblet_module_hooks STATIC "${PROJECT_SOURCE_DIR}/official/modulehooks.cpp")
     target_link_libraries(rumblet_module_hooks PUBLIC sdk)
