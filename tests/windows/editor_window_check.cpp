@@ -3,14 +3,15 @@
 // It must come through without a crash, and the process's window, drawing and memory use must
 // not grow from round to round (a leak). Prints what it did and exits non-zero on a fault.
 //   editor_window_check BUNDLE [ROUNDS]
-#include "public.sdk/source/vst/hosting/hostclasses.h"
-#include "public.sdk/source/vst/hosting/module.h"
-#include "public.sdk/source/vst/hosting/plugprovider.h"
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
+#include "public.sdk/source/vst/hosting/hostclasses.h"
+#include "public.sdk/source/vst/hosting/module.h"
+#include "public.sdk/source/vst/hosting/plugprovider.h"
 
 #include <windows.h>
+// After windows.h, whose types it uses.
 #include <psapi.h>
 
 #include <cstdio>
@@ -22,21 +23,31 @@ using namespace Steinberg;
 namespace
 {
 
+// What an editor left behind shows here: windows inside the host's, window and drawing
+// objects (Wine counts none of these), and committed memory.
 struct Usage
 {
+    int childWindows;
     DWORD userObjects;
     DWORD gdiObjects;
-    SIZE_T privateBytes;
+    SIZE_T committedBytes;
 };
 
-Usage currentUsage()
+BOOL CALLBACK countWindow(HWND, LPARAM count)
 {
-    PROCESS_MEMORY_COUNTERS_EX memory{};
+    ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+Usage currentUsage(HWND window)
+{
+    int children = 0;
+    EnumChildWindows(window, countWindow, reinterpret_cast<LPARAM>(&children));
+    PROCESS_MEMORY_COUNTERS memory{};
     memory.cb = sizeof(memory);
-    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),
-                         sizeof(memory));
-    return {GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS),
-            GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), memory.PrivateUsage};
+    GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
+    return {children, GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS),
+            GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), memory.PagefileUsage};
 }
 
 // Lets the editor's window handle its messages and timers for a while.
@@ -66,8 +77,8 @@ bool openResizeClose(Vst::IEditController& controller, HWND window, bool report)
     ViewRect opened, resized;
     if (ok)
     {
-        view->getSize(&opened);
         pumpMessages(100);
+        view->getSize(&opened);
         resized = ViewRect(0, 0, opened.getWidth() + 120, opened.getHeight() + 80);
         if (view->canResize() == kResultTrue)
             view->checkSizeConstraint(&resized);
@@ -100,7 +111,11 @@ int main(int argc, char** argv)
     IPtr<Vst::PlugProvider> provider;
     for (const auto& info : module->getFactory().classInfos())
         if (info.category() == kVstAudioEffectClass)
+        {
             provider = owned(new Vst::PlugProvider(module->getFactory(), info, true));
+            if (!provider->initialize())
+                provider = nullptr;
+        }
     Vst::IEditController* controller = provider ? provider->getController() : nullptr;
     if (!controller)
         return std::puts("editor: no processor with a controller in the bundle"), 1;
@@ -115,9 +130,9 @@ int main(int argc, char** argv)
     {
         ok = openResizeClose(*controller, window, round == 0);
         if (round == 2)
-            settled = currentUsage();
+            settled = currentUsage(window);
     }
-    const Usage last = currentUsage();
+    const Usage last = currentUsage(window);
     controller->release();
     DestroyWindow(window);
     provider = nullptr;
@@ -125,14 +140,15 @@ int main(int argc, char** argv)
     if (!ok)
         return std::puts("editor: FAILED"), 1;
 
-    std::printf("editor: %d rounds; after round 3 / after the last: %lu / %lu user objects, "
-                "%lu / %lu GDI objects, %zu / %zu KiB private memory\n",
-                rounds, settled.userObjects, last.userObjects, settled.gdiObjects,
-                last.gdiObjects, settled.privateBytes / 1024, last.privateBytes / 1024);
+    std::printf("editor: %d rounds; after round 3 / after the last: %d / %d windows left in the "
+                "host's, %lu / %lu user objects, %lu / %lu GDI objects, %zu / %zu KiB committed\n",
+                rounds, settled.childWindows, last.childWindows, settled.userObjects,
+                last.userObjects, settled.gdiObjects, last.gdiObjects,
+                settled.committedBytes / 1024, last.committedBytes / 1024);
     // A leak of one window, bitmap or editor per round shows as growth over the rounds.
-    const bool leaks = last.userObjects > settled.userObjects ||
+    const bool leaks = last.childWindows > 0 || last.userObjects > settled.userObjects ||
                        last.gdiObjects > settled.gdiObjects ||
-                       last.privateBytes > settled.privateBytes + 2 * 1024 * 1024;
+                       last.committedBytes > settled.committedBytes + 2 * 1024 * 1024;
     std::puts(leaks ? "editor: FAILED, usage grows from round to round" : "editor: passed");
     return leaks ? 1 : 0;
 }
