@@ -14,6 +14,7 @@
 // After windows.h, whose types it uses.
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -27,6 +28,7 @@ namespace
 // objects (Wine counts none of these), and committed memory.
 struct Usage
 {
+    uint32 controllerReferences; // every editor holds one while it lives
     int childWindows;
     DWORD userObjects;
     DWORD gdiObjects;
@@ -39,14 +41,16 @@ BOOL CALLBACK countWindow(HWND, LPARAM count)
     return TRUE;
 }
 
-Usage currentUsage(HWND window)
+Usage currentUsage(Vst::IEditController& controller, HWND window)
 {
+    controller.addRef();
+    const uint32 references = controller.release();
     int children = 0;
     EnumChildWindows(window, countWindow, reinterpret_cast<LPARAM>(&children));
     PROCESS_MEMORY_COUNTERS memory{};
     memory.cb = sizeof(memory);
     GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof(memory));
-    return {children, GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS),
+    return {references, children, GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS),
             GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), memory.PagefileUsage};
 }
 
@@ -66,12 +70,28 @@ void pumpMessages(DWORD milliseconds)
     }
 }
 
+// The host's side of the view: size requests are granted, as a host window's resize.
+class HostFrame : public IPlugFrame
+{
+public:
+    HostFrame() { FUNKNOWN_CTOR }
+    virtual ~HostFrame(){FUNKNOWN_DTOR} tresult PLUGIN_API
+        resizeView(IPlugView* view, ViewRect* newSize) override
+    {
+        return view && newSize ? view->onSize(newSize) : kInvalidArgument;
+    }
+    DECLARE_FUNKNOWN_METHODS
+};
+IMPLEMENT_FUNKNOWN_METHODS(HostFrame, IPlugFrame, IPlugFrame::iid)
+
 // One round: attach, resize, remove, release. False (with a reason) on a refusal.
 bool openResizeClose(Vst::IEditController& controller, HWND window, bool report)
 {
     IPlugView* view = controller.createView(Vst::ViewType::kEditor);
     if (!view)
         return std::puts("editor: the controller created no view"), false;
+    auto frame = owned(new HostFrame);
+    view->setFrame(frame);
     bool ok = view->isPlatformTypeSupported(kPlatformTypeHWND) == kResultTrue &&
               view->attached(window, kPlatformTypeHWND) == kResultTrue;
     ViewRect opened, resized;
@@ -90,6 +110,7 @@ bool openResizeClose(Vst::IEditController& controller, HWND window, bool report)
         std::printf("editor: attached at %dx%d, resized to %dx%d, removed%s\n", opened.getWidth(),
                     opened.getHeight(), resized.getWidth(), resized.getHeight(),
                     ok ? "" : " -- refused");
+    view->setFrame(nullptr);
     view->release();
     return ok;
 }
@@ -100,7 +121,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return std::puts("usage: editor_window_check BUNDLE [ROUNDS]"), 2;
-    const int rounds = argc > 2 ? std::atoi(argv[2]) : 20;
+    const int rounds = std::max(argc > 2 ? std::atoi(argv[2]) : 20, 4);
 
     auto host = owned(new Vst::HostApplication);
     Vst::PluginContextFactory::instance().setPluginContext(host);
@@ -130,9 +151,9 @@ int main(int argc, char** argv)
     {
         ok = openResizeClose(*controller, window, round == 0);
         if (round == 2)
-            settled = currentUsage(window);
+            settled = currentUsage(*controller, window);
     }
-    const Usage last = currentUsage(window);
+    const Usage last = currentUsage(*controller, window);
     controller->release();
     DestroyWindow(window);
     provider = nullptr;
@@ -140,15 +161,21 @@ int main(int argc, char** argv)
     if (!ok)
         return std::puts("editor: FAILED"), 1;
 
-    std::printf("editor: %d rounds; after round 3 / after the last: %d / %d windows left in the "
-                "host's, %lu / %lu user objects, %lu / %lu GDI objects, %zu / %zu KiB committed\n",
-                rounds, settled.childWindows, last.childWindows, settled.userObjects,
-                last.userObjects, settled.gdiObjects, last.gdiObjects,
-                settled.committedBytes / 1024, last.committedBytes / 1024);
-    // A leak of one window, bitmap or editor per round shows as growth over the rounds.
-    const bool leaks = last.childWindows > 0 || last.userObjects > settled.userObjects ||
-                       last.gdiObjects > settled.gdiObjects ||
-                       last.committedBytes > settled.committedBytes + 2 * 1024 * 1024;
+    const double growthPerRound =
+        (double(last.committedBytes) - double(settled.committedBytes)) / 1024. / (rounds - 3);
+    std::printf("editor: %d rounds; after round 3 / after the last: %u / %u controller "
+                "references, %d / %d windows left in the host's, %lu / %lu user objects, %lu / %lu "
+                "GDI objects, %zu / %zu KiB committed (%.0f KiB a round)\n",
+                rounds, settled.controllerReferences, last.controllerReferences,
+                settled.childWindows, last.childWindows, settled.userObjects, last.userObjects,
+                settled.gdiObjects, last.gdiObjects, settled.committedBytes / 1024,
+                last.committedBytes / 1024, growthPerRound);
+    // A leaked editor keeps its reference to the controller, or leaves a window or objects
+    // behind, or its 640x400 back buffer (1000 KiB) a round. Wine's Direct2D alone keeps some
+    // tens of KiB a round.
+    const bool leaks = last.controllerReferences > settled.controllerReferences ||
+                       last.childWindows > 0 || last.userObjects > settled.userObjects ||
+                       last.gdiObjects > settled.gdiObjects || growthPerRound > 512.;
     std::puts(leaks ? "editor: FAILED, usage grows from round to round" : "editor: passed");
     return leaks ? 1 : 0;
 }
