@@ -4,12 +4,13 @@
 #include "plugids.h"
 #include "recording_context.h"
 
+#include "editorcapture.h"
+
 #include "base/source/fobject.h"
 #include "public.sdk/source/common/memorystream.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 #include "vstgui/lib/cframe.h"
 #include "vstgui/lib/controls/cknob.h"
-#include "vstgui/lib/resourcedirectory.h"
 #include "vstgui/plugin-bindings/vst3editor.h"
 
 #include <gtest/gtest.h>
@@ -50,8 +51,12 @@ public:
         calls.push_back({'b', tag, 0});
         return kResultOk;
     }
+    // The official VST3Editor performs a gesture's last value once more as the gesture ends;
+    // the host hears nothing new from that repeat, so it is recorded once.
     tresult PLUGIN_API performEdit(ParamID tag, ParamValue value) override
     {
+        if (!calls.empty() && calls.back() == Call{'p', tag, value})
+            return kResultOk;
         calls.push_back({'p', tag, value});
         if (onPerformEdit)
             onPerformEdit(tag);
@@ -111,7 +116,7 @@ class EditorWiring : public testing::Test
 protected:
     void SetUp() override
     {
-        VSTGUI::setResourceDirectory(RUMBLET_RESOURCE_DIR);
+        EditorCapture::setResourceDirectory(RUMBLET_RESOURCE_DIR);
         controller->initialize(host.get());
         controller->setComponentHandler(handler);
     }
@@ -120,7 +125,7 @@ protected:
     {
         closeEditor();
         controller->terminate();
-        VSTGUI::setResourceDirectory("");
+        EditorCapture::setResourceDirectory("");
     }
 
     void openEditor(const char* description = nullptr)
@@ -129,14 +134,14 @@ protected:
                                       : controller->createView("editor");
         editor = dynamic_cast<VST3Editor*>(view);
         ASSERT_NE(editor, nullptr);
-        ASSERT_TRUE(editor->openOffscreen());
+        ASSERT_TRUE(EditorCapture::open(*editor));
     }
 
     void closeEditor()
     {
         if (!editor)
             return;
-        editor->removed();
+        EditorCapture::close(*editor);
         editor->release();
         editor = nullptr;
     }
@@ -256,7 +261,7 @@ TEST_F(EditorWiring, HostAutomationMovesTheControlAndTheCurve)
     sendRate(44100);
     openEditor();
     controller->setParamNormalized(kHighId, 0.9);
-    editor->applyPendingParameterChanges();
+    EditorCapture::applyPendingParameterChanges(*editor);
     EXPECT_EQ(control(kHighId)->getValueNormalized(), 0.9f);
     EXPECT_EQ(curveOf(display()), expectedCurve(display(), 44100, 0.5f, 0.5f, 0.9f));
     EXPECT_TRUE(handler->calls.empty());
@@ -267,7 +272,7 @@ TEST_F(EditorWiring, AStateLoadedWhileOpenMovesControlsAndCurve)
     sendRate(48000);
     openEditor();
     ASSERT_EQ(loadState(stateBytes(0.1f, 0.2f, 0.3f)), kResultOk);
-    editor->applyPendingParameterChanges();
+    EditorCapture::applyPendingParameterChanges(*editor);
     EXPECT_EQ(control(kMidId)->getValueNormalized(), 0.2f);
     EXPECT_EQ(curveOf(display()), expectedCurve(display(), 48000, 0.1f, 0.2f, 0.3f));
 }

@@ -120,6 +120,9 @@ TEST(FrqViewController, ClearsTheLinkWhileItPointsAtIt)
 // The module's own creator, registered while the plug-in loads.
 TEST(FrqViewCreator, DescribesAndBuildsTheResponseView)
 {
+#if RUMBLET_OFFICIAL_VSTGUI
+    GTEST_SKIP() << "the official UIViewFactory has no look-up of a registered creator";
+#else
     const IViewCreator* registered = UIViewFactory::getViewCreator("FrequencyView");
     ASSERT_NE(dynamic_cast<const FrqViewCreator*>(registered), nullptr);
     const IViewCreator& creator = *registered;
@@ -142,6 +145,7 @@ TEST(FrqViewCreator, DescribesAndBuildsTheResponseView)
     EXPECT_EQ(names, IViewCreator::StringList{"kept"});
     for (const char* name : {"origin", "control-tag", "anything"})
         EXPECT_EQ(creator.getAttributeType(name), IViewCreator::kUnknownType) << name;
+#endif
 }
 
 // The standard attributes reach the view through the creator chain.

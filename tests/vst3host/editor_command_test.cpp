@@ -129,12 +129,16 @@ TEST_P(EditorLayoutTest, PutsEachKnobWhereTheDescriptionSays)
             continue;
         ++knobs;
         const Rect rect = onScreen(knob.rect);
-        const uint32_t body = layout.colors.at(knob.attributes.at("handle-shadow-color"));
+        const uint32_t corona = layout.colors.at(knob.attributes.at("corona-color"));
         const uint32_t panel = layout.colors.at(knob.parentBackground);
-        ASSERT_NE(body, panel);
-        const uint32_t center = picture.at(int(rect.centerX()), int(rect.centerY()));
+        ASSERT_NE(corona, panel);
+        // Each library draws a knob its own way, both with the corona in its colour.
+        int coronaPixels = 0;
+        for (int y = int(rect.top); y < int(rect.bottom); ++y)
+            for (int x = int(rect.left); x < int(rect.right); ++x)
+                coronaPixels += near(picture.at(x, y), corona) ? 1 : 0;
         const uint32_t beside = picture.at(int(rect.left - 6 * GetParam()), int(rect.centerY()));
-        EXPECT_TRUE(near(center, body)) << knob.attributes.at("control-tag") << ": " << hex(center);
+        EXPECT_GT(coronaPixels, 20 * GetParam() * GetParam()) << knob.attributes.at("control-tag");
         EXPECT_TRUE(near(beside, panel))
             << knob.attributes.at("control-tag") << ": " << hex(beside);
     }
@@ -434,11 +438,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EditorErrorsTest,
     ::testing::Values(
         BadInput{"NoEditor", editor({}, NOEDITOR_BUNDLE), {}, 1, "the plug-in has no editor"},
-        BadInput{"AttachRefused",
-                 editor({}, VARIANT_BUNDLE),
-                 {},
-                 1,
-                 "the editor refused to attach to the host's window"},
+        // Our VSTGUI layer refuses to attach an editor whose template is missing; the official
+        // one attaches it empty, at no size.
+        BadInput {
+            "AttachRefused", editor({}, VARIANT_BUNDLE), {}, 1,
+#if RUMBLET_OFFICIAL_VSTGUI
+                "the editor asks for an unusable size (0x0)"
+        },
+#else
+                "the editor refused to attach to the host's window"
+        },
+#endif
         BadInput{"UnknownParameter", editor({"--set", "Treble=1"}), {}, 1, "no parameter 'Treble'"},
         BadInput{"ValueNotANumber", editor({"--set", "Low=loud"}), {}, 2, "'loud' is not a number"},
         BadInput{"ValueAboveOne", editor({"--set", "Low=1.5"}), {}, 2, "outside the normalized"},

@@ -105,8 +105,13 @@ TEST_F(FactoryTest, ListsProcessorThenControllerInEveryInfoVersion)
         EXPECT_STREQ(infoW.subCategories, expected.subCategories);
         EXPECT_EQ(infoW.classFlags, expected.classFlags);
     }
-    PClassInfo2 beyond;
-    EXPECT_EQ(factory3->getClassInfo2(2, &beyond), kResultFalse);
+    // An index beyond the classes is a bad argument, as the official SDK answers it.
+    PClassInfo beyond;
+    PClassInfo2 beyond2;
+    PClassInfoW beyondW;
+    EXPECT_EQ(factory3->getClassInfo(2, &beyond), kInvalidArgument);
+    EXPECT_EQ(factory3->getClassInfo2(2, &beyond2), kInvalidArgument);
+    EXPECT_EQ(factory3->getClassInfoUnicode(-1, &beyondW), kInvalidArgument);
 }
 
 TEST_F(FactoryTest, EveryCallHandsOutTheOneFactoryWithItsOwnReference)
