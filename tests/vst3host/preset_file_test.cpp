@@ -129,7 +129,10 @@ TEST_F(PresetFileTest, AnotherWritersPresetLoadsAsItsSettings)
     const CommandResult set = process("set.wav", {"--set", "Low=0.9", "--set", "Mid=0.2", "--set",
                                                   "High=0.65", "--set", "Gain=0.4"});
     ASSERT_EQ(set.exitCode, 0) << set.err;
-    EXPECT_EQ(readText(folder / "preset.wav"), readText(folder / "set.wav"));
+    // The samples, not the files: their headers carry the second they were written in.
+    const AudioData fromPreset = readAudio(folder / "preset.wav");
+    ASSERT_FALSE(fromPreset.interleaved.empty());
+    EXPECT_EQ(fromPreset.interleaved, readAudio(folder / "set.wav").interleaved);
 }
 
 class DamagedPresetTest : public PresetFileTest, public ::testing::WithParamInterface<DamagedPreset>
