@@ -47,8 +47,15 @@ std::unique_ptr<PluginInstance> PluginInstance::create(const Module& module,
 std::unique_ptr<PluginInstance>
 PluginInstance::create(const Module& module, const FUID& processorClass, MessageObserver observer)
 {
+    return create(module.factory(), processorClass, std::move(observer));
+}
+
+std::unique_ptr<PluginInstance> PluginInstance::create(IPluginFactory& factory,
+                                                       const FUID& processorClass,
+                                                       MessageObserver observer)
+{
     return std::unique_ptr<PluginInstance>(
-        new PluginInstance(module.factory(), processorClass, std::move(observer)));
+        new PluginInstance(factory, processorClass, std::move(observer)));
 }
 
 PluginInstance::PluginInstance(IPluginFactory& factory, const FUID& processorClass,

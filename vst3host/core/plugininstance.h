@@ -34,6 +34,10 @@ public:
     static std::unique_ptr<PluginInstance> create(const Module& module,
                                                   const Steinberg::FUID& processorClass,
                                                   MessageObserver observer = {});
+    // From a factory the program holds itself, e.g. a plug-in linked in rather than loaded.
+    static std::unique_ptr<PluginInstance> create(Steinberg::IPluginFactory& factory,
+                                                  const Steinberg::FUID& processorClass,
+                                                  MessageObserver observer = {});
     ~PluginInstance();
     PluginInstance(const PluginInstance&) = delete;
     PluginInstance& operator=(const PluginInstance&) = delete;

@@ -1,0 +1,61 @@
+#include "expectedsettings.h"
+
+#include "plugids.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Veldrane::Kelmora::Fuzzing
+{
+
+void ExpectedSettings::apply(Steinberg::Vst::ParamID tag, double value)
+{
+    if (!std::isfinite(value))
+        return;
+    switch (tag)
+    {
+    case kLowId:
+        knobs[0] = value;
+        break;
+    case kMidId:
+        knobs[1] = value;
+        break;
+    case kHighId:
+        knobs[2] = value;
+        break;
+    case kGainId:
+        knobs[3] = value;
+        break;
+    case kOnId:
+        on = value > 0;
+        break;
+    case kBypassId:
+        bypass = value > 0.5;
+        break;
+    default:
+        break;
+    }
+}
+
+void ExpectedSettings::restore(const SavedState& state)
+{
+    std::copy(state.knobs.begin(), state.knobs.end(), knobs.begin());
+    on = state.on > 0;
+    bypass = state.bypass > 0;
+}
+
+bool ExpectedSettings::knobsWithinUnitRange() const
+{
+    return std::all_of(knobs.begin(), knobs.end(),
+                       [](double knob) { return float(knob) >= 0.0f && float(knob) <= 1.0f; });
+}
+
+std::vector<uint8_t> ExpectedSettings::stateBytes() const
+{
+    SavedState state{{float(knobs[0]), float(knobs[1]), float(knobs[2]), float(knobs[3])},
+                     on ? 1 : 0,
+                     bypass ? 1 : 0};
+    return state.restored();
+}
+
+} // namespace Veldrane::Kelmora::Fuzzing

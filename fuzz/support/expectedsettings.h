@@ -1,0 +1,36 @@
+#pragma once
+
+#include "savedstate.h"
+
+#include "pluginterfaces/vst/vsttypes.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace Veldrane::Kelmora::Fuzzing
+{
+
+// The values the processor must hold after what the host sent: from a parameter queue the last
+// point when it is finite (a non-finite one is ignored), from a restored state all six.
+struct ExpectedSettings
+{
+    std::array<double, 4> knobs{0.5, 0.5, 0.5, 0.25}; // Low, Mid, High, Gain
+    bool on = true;
+    bool bypass = false;
+
+    void apply(Steinberg::Vst::ParamID tag, double value);
+    void restore(const SavedState& state);
+    bool engaged() const { return on && !bypass; }
+    // The knobs as the filter takes them (single precision), all within 0..1.
+    bool knobsWithinUnitRange() const;
+    // Low, Mid and High as the filter takes them.
+    std::array<float, 3> toneKnobs() const
+    {
+        return {float(knobs[0]), float(knobs[1]), float(knobs[2])};
+    }
+    // What getState must write.
+    std::vector<uint8_t> stateBytes() const;
+};
+
+} // namespace Veldrane::Kelmora::Fuzzing

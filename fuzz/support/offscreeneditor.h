@@ -1,0 +1,19 @@
+#pragma once
+
+namespace VSTGUI
+{
+class VST3Editor;
+}
+
+namespace Veldrane::Kelmora::Fuzzing
+{
+
+// The editor opened and drawn without a window. The one place where the checks reach the UI
+// layer's offscreen hooks on VST3Editor.
+bool openOffscreen(VSTGUI::VST3Editor& editor);
+// Draws the open editor's content into an image of the given size; false when it cannot.
+bool drawOffscreen(VSTGUI::VST3Editor& editor, int width, int height);
+// Closes an editor that openOffscreen opened, as a host removes it.
+void closeOffscreen(VSTGUI::VST3Editor& editor);
+
+} // namespace Veldrane::Kelmora::Fuzzing

@@ -1,0 +1,45 @@
+#include "savedstate.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace Veldrane::Kelmora::Fuzzing
+{
+
+static_assert(std::endian::native == std::endian::little, "the state is little-endian");
+
+std::optional<SavedState> SavedState::decode(std::span<const uint8_t> bytes)
+{
+    if (bytes.size() < kBytes)
+        return std::nullopt;
+    SavedState state;
+    std::memcpy(state.knobs.data(), bytes.data(), 16);
+    std::memcpy(&state.on, bytes.data() + 16, 4);
+    std::memcpy(&state.bypass, bytes.data() + 20, 4);
+    return state;
+}
+
+bool SavedState::finite() const
+{
+    for (float knob : knobs)
+        if (!std::isfinite(knob))
+            return false;
+    return true;
+}
+
+std::vector<uint8_t> SavedState::restored() const
+{
+    std::vector<uint8_t> bytes(kBytes);
+    const int32_t switches[] = {on > 0 ? 1 : 0, bypass > 0 ? 1 : 0};
+    std::memcpy(bytes.data(), knobs.data(), 16);
+    std::memcpy(bytes.data() + 16, switches, 8);
+    return bytes;
+}
+
+std::vector<uint8_t> defaultStateBytes()
+{
+    return SavedState{{0.5f, 0.5f, 0.5f, 0.25f}, 1, 0}.restored();
+}
+
+} // namespace Veldrane::Kelmora::Fuzzing
