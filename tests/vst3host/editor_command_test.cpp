@@ -548,8 +548,12 @@ TEST_P(BrokenDescriptionTest, NamesTheFileAndTheLine)
         std::filesystem::remove(description);
     const CommandResult run = runVst3host({"editor", bundle.string(), folder / "out.png"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("the editor refused to attach to the host's window: " + bundle.string() +
-                           "/Contents/Resources/" + GetParam().message),
+    // Our UI library refuses to attach; the official one attaches at no size.
+    EXPECT_TRUE(run.err.find("the editor refused to attach to the host's window: ") !=
+                    std::string::npos ||
+                run.err.find("the editor asks for an unusable size (0x0): ") != std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find(bundle.string() + "/Contents/Resources/" + GetParam().message),
               std::string::npos)
         << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;

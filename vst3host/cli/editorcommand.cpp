@@ -100,15 +100,15 @@ private:
     void (*previousTerm)(int);
 };
 
-// An editor that refuses to attach says nothing of why; its UI description is the usual
-// reason, and the host can read that itself.
+// An editor that refuses to attach, or to take a size, says nothing of why; its UI description
+// is the usual reason, and the host can read that itself.
 void openExplained(EditorHost& editor, const Module& module, double scale)
 {
     try
     {
         editor.open("vst3host editor: " + module.bundlePath().filename().string(), scale);
     }
-    catch (const AttachRefused& refused)
+    catch (const EditorRefused& refused)
     {
         if (const auto problem = findUiDescriptionProblem(module.bundlePath()))
             throw HostError(refused.what() + (": " + *problem));

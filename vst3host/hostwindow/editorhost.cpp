@@ -83,13 +83,13 @@ void EditorHost::open(const std::string& title, double scale)
     view->setFrame(plugFrame);
     if (view->attached(reinterpret_cast<void*>(uintptr_t{window->getWindowID()}),
                        kPlatformTypeX11EmbedWindowID) != kResultTrue)
-        throw AttachRefused("the editor refused to attach to the host's window");
+        throw EditorRefused("the editor refused to attach to the host's window");
     attached = true;
     const ViewRect attachedSize = getViewSize();
     if (attachedSize.getWidth() <= 0 || attachedSize.getHeight() <= 0 ||
         attachedSize.getWidth() > kLargestWindow || attachedSize.getHeight() > kLargestWindow)
-        throw std::runtime_error("the editor asks for an unusable size (" +
-                                 sizeText(attachedSize.getWidth(), attachedSize.getHeight()) + ")");
+        throw EditorRefused("the editor asks for an unusable size (" +
+                            sizeText(attachedSize.getWidth(), attachedSize.getHeight()) + ")");
     if (!sameSize(attachedSize, size))
         window->resize(attachedSize.getWidth(), attachedSize.getHeight());
     applyScale(scale);

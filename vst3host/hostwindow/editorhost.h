@@ -15,8 +15,10 @@
 namespace vst3host
 {
 
-// The view answered IPlugView::attached with anything but kResultTrue.
-class AttachRefused : public std::runtime_error
+// The view answered IPlugView::attached with anything but kResultTrue, or attached asking for
+// no usable size: what editors do, depending on their UI library, when their UI description
+// is broken.
+class EditorRefused : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
