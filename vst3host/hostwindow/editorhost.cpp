@@ -161,7 +161,9 @@ WindowCapture EditorHost::captureWhenDrawn()
 
 void EditorHost::runUntilClosed(const volatile std::sig_atomic_t& interrupted)
 {
-    ViewRect handled(0, 0, window->getWidth(), window->getHeight());
+    // From the view's size, not the window's: a resize the window took while the editor was
+    // opening (its events are read then too) still reaches the view.
+    ViewRect handled = getViewSize();
     const auto windowChanged = [&] {
         return window->getWidth() != handled.getWidth() ||
                window->getHeight() != handled.getHeight();
