@@ -3,6 +3,7 @@
 #include "base/source/fstreamer.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace Veldrane::Kelmora
 {
