@@ -8,11 +8,13 @@ using Veldrane::Kelmora::Filter;
 namespace
 {
 
-// The filter path as the processor runs it: stereo, separate buffers, knobs unchanged.
-template <typename T> void processAudioBlock(benchmark::State& state)
+// The filter path as the processor runs it: stereo, separate buffers, knobs unchanged. At
+// 192 kHz the precise design runs, in double precision.
+template <typename T, int rate = int(kSampleRate)> void processAudioBlock(benchmark::State& state)
 {
     const int frames = opaque(int(state.range(0)));
-    const BlockArguments a;
+    BlockArguments a;
+    a.rate = opaque(double(rate));
     StereoBlock<T> block(frames);
     Filter filter;
     filter.states.resize(2);
@@ -47,5 +49,8 @@ template <typename T> void plainBlock(benchmark::State& state)
 
 BENCHMARK(processAudioBlock<float>)->Name("filter/processAudio<float>")->Apply(blockSizes);
 BENCHMARK(processAudioBlock<double>)->Name("filter/processAudio<double>")->Apply(blockSizes);
+BENCHMARK(processAudioBlock<float, 192000>)
+    ->Name("filter/processAudio<float>@192kHz")
+    ->Apply(blockSizes);
 BENCHMARK(plainBlock<float>)->Name("filter/baseline<float>")->Apply(blockSizes);
 BENCHMARK(plainBlock<double>)->Name("filter/baseline<double>")->Apply(blockSizes);

@@ -76,6 +76,8 @@ void printRatios(const BestOfReporter& r, std::ostream& out)
                   perFrame(r, "filter/baseline<double>/512")));
     line(out, "double_vs_float",
          quotient(perFrame(r, "filter/processAudio<double>/512"), ours("512")));
+    line(out, "precise_vs_single",
+         quotient(perFrame(r, "filter/processAudio<float>@192kHz/512"), ours("512")));
     line(out, "process_vs_filter",
          quotient(perFrame(r, "process/filtered<float>/512"), ours("512")));
     line(out, "dry_vs_filter", quotient(perFrame(r, "process/dry<float>/512"), ours("512")));

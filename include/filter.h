@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <complex>
 #include <vector>
 
 namespace Veldrane::Kelmora
@@ -17,96 +18,129 @@ inline constexpr double kR1 = 250e3; // treble pot, set by High
 inline constexpr double kR2 = 1e6;   // bass pot, set by Low
 inline constexpr double kR3 = 25e3;  // middle pot, set by Mid
 inline constexpr double kR4 = 45e3;
+
+// The highest rate at which the design runs with single-precision coefficients. The network's
+// poles crowd towards z = 1 as the rate rises, and rounding the coefficients moves them in
+// steps of up to about 1e-4 in radius. Measured with tools/stability-table over knob grids
+// down to 0.0025: up to 100 kHz every pole stays at least 2.4e-4 inside the unit circle
+// (2.9e-4 at 96 kHz, the highest standard rate below); above, the margin shrinks, the first
+// setting of a 0.01 grid reaches the circle at 127.5 kHz, and at 176.4 kHz thousands of a
+// 0.02 grid lie outside it.
+inline constexpr double kMaxSinglePrecisionRate = 100000;
+
+// The bilinear transform of the network's analog transfer function, without prewarping,
+// normalised by A0 and kept in double precision: what both coefficient sets store.
+struct BilinearDesign
+{
+    double a1, a2, a3;
+    double b0, b1, b2, b3;
+};
+
+inline BilinearDesign bilinearDesign(double samplePeriod, double low, double mid, double high,
+                                     double c1, double c2, double c3, double r1, double r2,
+                                     double r3, double r4)
+{
+    const double l = low, m = mid, t = high;
+    const double C1 = c1, C2 = c2, C3 = c3, R1 = r1, R2 = r2, R3 = r3, R4 = r4;
+    const double c = 2.0 / samplePeriod;
+    const double cc = c * c;
+    const double ccc = cc * c;
+
+    const double n1 = t * C1 * R1 + m * C3 * R3 + (l * R2 + R3) * (C1 + C2);
+    const double n2 = t * C1 * R1 * R4 * (C2 + C3) + m * C1 * C3 * R1 * R3 +
+                      m * (1 - m) * C3 * R3 * R3 * (C1 + C2) + l * m * C3 * R2 * R3 * (C1 + C2) +
+                      C1 * (l * R2 + R3) * (C2 * R1 + C2 * R4 + C3 * R4);
+    const double n3 = C1 * C2 * C3 *
+                      (l * m * R2 * R3 * (R1 + R4) + m * (1 - m) * R3 * R3 * (R1 + R4) +
+                       t * (1 - m) * R1 * R3 * R4 + t * l * R1 * R2 * R4);
+    const double d1 =
+        C1 * R1 + C1 * R3 + C2 * R3 + C2 * R4 + C3 * R4 + m * C3 * R3 + l * R2 * (C1 + C2);
+    const double d2 = C1 * C2 * R1 * R3 + C1 * C2 * R1 * R4 + C1 * C2 * R3 * R4 +
+                      C1 * C3 * R1 * R4 + C1 * C3 * R3 * R4 + C2 * C3 * R3 * R4 +
+                      m * (C1 * C3 * R1 * R3 - C2 * C3 * R3 * R4) +
+                      m * (1 - m) * C3 * R3 * R3 * (C1 + C2) + l * m * C3 * R2 * R3 * (C1 + C2) +
+                      l * R2 * (C1 * C2 * R1 + C1 * C2 * R4 + C1 * C3 * R4 + C2 * C3 * R4);
+    const double d3 = C1 * C2 * C3 *
+                      (l * m * R2 * R3 * (R1 + R4) + m * (1 - m) * R3 * R3 * (R1 + R4) +
+                       (1 - m) * R1 * R3 * R4 + l * R1 * R2 * R4);
+
+    const double A0 = 1 + d1 * c + d2 * cc + d3 * ccc;
+    const double A1 = 3 + d1 * c - d2 * cc - 3 * d3 * ccc;
+    const double A2 = 3 - d1 * c - d2 * cc + 3 * d3 * ccc;
+    const double A3 = 1 - d1 * c + d2 * cc - d3 * ccc;
+    const double B0 = n1 * c + n2 * cc + n3 * ccc;
+    const double B1 = n1 * c - n2 * cc - 3 * n3 * ccc;
+    const double B2 = -n1 * c - n2 * cc + 3 * n3 * ccc;
+    const double B3 = -n1 * c + n2 * cc - n3 * ccc;
+    return {A1 / A0, A2 / A0, A3 / A0, B0 / A0, B1 / A0, B2 / A0, B3 / A0};
+}
+
 } // namespace ToneStack
+
+// The eleven inputs of a coefficient set's last design, each rounded to single precision: an
+// unchanged set of knobs and rate skips the redesign.
+struct DesignInputs
+{
+    float lastSamplePeriod = 0, lastLow = 0, lastMid = 0, lastHigh = 0;
+    float lastC1 = 0, lastC2 = 0, lastC3 = 0;
+    float lastR1 = 0, lastR2 = 0, lastR3 = 0, lastR4 = 0;
+
+    bool operator==(const DesignInputs&) const = default;
+
+    // Whether a design has been made since the set was created.
+    bool hasDesign() const { return lastSamplePeriod != 0; }
+};
+
+// A normalised design, H(z) = (b0 + b1·z⁻¹ + b2·z⁻² + b3·z⁻³) / (1 + a1·z⁻¹ + a2·z⁻² + a3·z⁻³),
+// each value rounded to `Real` as it is stored, with the inputs it was designed from.
+template <typename Real> struct CoefficientSet : DesignInputs
+{
+    Real sampleRate = 44100;
+    Real a1 = 0, a2 = 0, a3 = 0;
+    Real b0 = 0, b1 = 0, b2 = 0, b3 = 0;
+
+    void calculateFilterParams(double samplePeriod, double low, double mid, double high, double c1,
+                               double c2, double c3, double r1, double r2, double r3, double r4)
+    {
+        const DesignInputs inputs{float(samplePeriod), float(low), float(mid), float(high),
+                                  float(c1),           float(c2),  float(c3),  float(r1),
+                                  float(r2),           float(r3),  float(r4)};
+        if (inputs == *this)
+            return;
+        const ToneStack::BilinearDesign d =
+            ToneStack::bilinearDesign(samplePeriod, low, mid, high, c1, c2, c3, r1, r2, r3, r4);
+        sampleRate = Real(1.0 / samplePeriod);
+        a1 = Real(d.a1);
+        a2 = Real(d.a2);
+        a3 = Real(d.a3);
+        b0 = Real(d.b0);
+        b1 = Real(d.b1);
+        b2 = Real(d.b2);
+        b3 = Real(d.b3);
+        DesignInputs::operator=(inputs);
+    }
+};
+
+// One channel's history, most recent first.
+template <typename Real> struct History
+{
+    Real x1 = 0, x2 = 0, x3 = 0;
+    Real y1 = 0, y2 = 0, y3 = 0;
+
+    template <typename Other> History<Other> in() const
+    {
+        return {Other(x1), Other(x2), Other(x3), Other(y1), Other(y2), Other(y3)};
+    }
+};
 
 // A third-order tone-stack filter: one coefficient set and one history per channel.
 // Used by one thread at a time; the owner decides which.
 class Filter
 {
 public:
-    struct FilterCoefficients
+    // The design as it runs at most rates: every coefficient in single precision.
+    struct FilterCoefficients : CoefficientSet<float>
     {
-        float sampleRate = 44100.0f;
-        float a1 = 0, a2 = 0, a3 = 0;
-        float b0 = 0, b1 = 0, b2 = 0, b3 = 0;
-        // The inputs of the last design, rounded to single precision, so an unchanged
-        // set of knobs and rate skips the redesign.
-        float lastSamplePeriod = 0, lastLow = 0, lastMid = 0, lastHigh = 0;
-        float lastC1 = 0, lastC2 = 0, lastC3 = 0;
-        float lastR1 = 0, lastR2 = 0, lastR3 = 0, lastR4 = 0;
-
-        // Bilinear transform of the network's analog transfer function, without prewarping.
-        void calculateFilterParams(double samplePeriod, double low, double mid, double high,
-                                   double c1, double c2, double c3, double r1, double r2, double r3,
-                                   double r4)
-        {
-            const float kept[] = {lastSamplePeriod, lastLow, lastMid, lastHigh, lastC1, lastC2,
-                                  lastC3,           lastR1,  lastR2,  lastR3,   lastR4};
-            const float inputs[] = {float(samplePeriod), float(low), float(mid), float(high),
-                                    float(c1),           float(c2),  float(c3),  float(r1),
-                                    float(r2),           float(r3),  float(r4)};
-            bool same = true;
-            for (int i = 0; i < 11; ++i)
-                same = same && inputs[i] == kept[i];
-            if (same)
-                return;
-
-            const double l = low, m = mid, t = high;
-            const double C1 = c1, C2 = c2, C3 = c3, R1 = r1, R2 = r2, R3 = r3, R4 = r4;
-            const double c = 2.0 / samplePeriod;
-            const double cc = c * c;
-            const double ccc = cc * c;
-
-            const double n1 = t * C1 * R1 + m * C3 * R3 + (l * R2 + R3) * (C1 + C2);
-            const double n2 = t * C1 * R1 * R4 * (C2 + C3) + m * C1 * C3 * R1 * R3 +
-                              m * (1 - m) * C3 * R3 * R3 * (C1 + C2) +
-                              l * m * C3 * R2 * R3 * (C1 + C2) +
-                              C1 * (l * R2 + R3) * (C2 * R1 + C2 * R4 + C3 * R4);
-            const double n3 = C1 * C2 * C3 *
-                              (l * m * R2 * R3 * (R1 + R4) + m * (1 - m) * R3 * R3 * (R1 + R4) +
-                               t * (1 - m) * R1 * R3 * R4 + t * l * R1 * R2 * R4);
-            const double d1 =
-                C1 * R1 + C1 * R3 + C2 * R3 + C2 * R4 + C3 * R4 + m * C3 * R3 + l * R2 * (C1 + C2);
-            const double d2 = C1 * C2 * R1 * R3 + C1 * C2 * R1 * R4 + C1 * C2 * R3 * R4 +
-                              C1 * C3 * R1 * R4 + C1 * C3 * R3 * R4 + C2 * C3 * R3 * R4 +
-                              m * (C1 * C3 * R1 * R3 - C2 * C3 * R3 * R4) +
-                              m * (1 - m) * C3 * R3 * R3 * (C1 + C2) +
-                              l * m * C3 * R2 * R3 * (C1 + C2) +
-                              l * R2 * (C1 * C2 * R1 + C1 * C2 * R4 + C1 * C3 * R4 + C2 * C3 * R4);
-            const double d3 = C1 * C2 * C3 *
-                              (l * m * R2 * R3 * (R1 + R4) + m * (1 - m) * R3 * R3 * (R1 + R4) +
-                               (1 - m) * R1 * R3 * R4 + l * R1 * R2 * R4);
-
-            const double A0 = 1 + d1 * c + d2 * cc + d3 * ccc;
-            const double A1 = 3 + d1 * c - d2 * cc - 3 * d3 * ccc;
-            const double A2 = 3 - d1 * c - d2 * cc + 3 * d3 * ccc;
-            const double A3 = 1 - d1 * c + d2 * cc - d3 * ccc;
-            const double B0 = n1 * c + n2 * cc + n3 * ccc;
-            const double B1 = n1 * c - n2 * cc - 3 * n3 * ccc;
-            const double B2 = -n1 * c - n2 * cc + 3 * n3 * ccc;
-            const double B3 = -n1 * c + n2 * cc - n3 * ccc;
-
-            sampleRate = float(1.0 / samplePeriod);
-            a1 = float(A1 / A0);
-            a2 = float(A2 / A0);
-            a3 = float(A3 / A0);
-            b0 = float(B0 / A0);
-            b1 = float(B1 / A0);
-            b2 = float(B2 / A0);
-            b3 = float(B3 / A0);
-            lastSamplePeriod = inputs[0];
-            lastLow = inputs[1];
-            lastMid = inputs[2];
-            lastHigh = inputs[3];
-            lastC1 = inputs[4];
-            lastC2 = inputs[5];
-            lastC3 = inputs[6];
-            lastR1 = inputs[7];
-            lastR2 = inputs[8];
-            lastR3 = inputs[9];
-            lastR4 = inputs[10];
-        }
-
         // Linear magnitude of the stored design at `frequency` Hz. Mixes single and double
         // precision term by term so the display matches the plotted figures exactly.
         double magnitudeForFrequency(double frequency) const
@@ -146,25 +180,91 @@ public:
         }
     };
 
-    // One channel's history, most recent first.
-    struct FilterState
+    // The same design without rounding, for where the single-precision set is not stable: above
+    // kMaxSinglePrecisionRate, and with its pole on z = -1.
+    struct PreciseCoefficients : CoefficientSet<double>
     {
-        float x1 = 0, x2 = 0, x3 = 0;
-        float y1 = 0, y2 = 0, y3 = 0;
+        // Linear magnitude of the stored design at `frequency` Hz, in double precision.
+        double magnitudeForFrequency(double frequency) const
+        {
+            const std::complex<double> delay =
+                std::polar(1.0, -frequency * 6.283185307179586 / sampleRate);
+            const std::complex<double> numerator = ((b3 * delay + b2) * delay + b1) * delay + b0;
+            const std::complex<double> denominator = ((a3 * delay + a2) * delay + a1) * delay + 1.0;
+            return std::abs(numerator) / std::abs(denominator);
+        }
+    };
+
+    // One channel's history, most recent first, in single precision; beside it the history in
+    // double precision that runs instead with the precise design. When the filter switches
+    // designs, the history goes over to the other precision.
+    struct FilterState : History<float>
+    {
+        History<double> precise;
     };
 
     FilterCoefficients coefficients;
+    PreciseCoefficients preciseCoefficients;
     std::vector<FilterState> states;
+
+    // Designs the single-precision set, as always; above kMaxSinglePrecisionRate, or where that
+    // set has a pole on z = -1, also the precise set, which then is the one that runs and the
+    // one the response shows.
+    void design(double sampleRate, float low, float mid, float high);
+    bool runsPrecise() const { return precise; }
+    // Linear magnitude at `frequency` Hz of the design that runs.
+    double magnitudeForFrequency(double frequency) const
+    {
+        return precise ? preciseCoefficients.magnitudeForFrequency(frequency)
+                       : coefficients.magnitudeForFrequency(frequency);
+    }
+
+private:
+    bool precise = false;
 };
 
-// Designs `coefficients` for the tone stack at `sampleRate` with the given knob positions.
+// Designs a coefficient set for the tone stack at `sampleRate` with the given knob positions.
 // The audio path and the display both design through here, so they show the same response.
-inline void designToneStack(Filter::FilterCoefficients& coefficients, double sampleRate, float low,
-                            float mid, float high)
+template <typename Set>
+void designToneStack(Set& coefficients, double sampleRate, float low, float mid, float high)
 {
     using namespace ToneStack;
     coefficients.calculateFilterParams(1.0 / sampleRate, low, mid, high, kC1, kC2, kC3, kR1, kR2,
                                        kR3, kR4);
+}
+
+// Whether the single-precision set has a pole within 1e-6 of z = -1, or beyond it. One
+// Newton step from -1 on the denominator z³ + a1·z² + a2·z + a3 puts that pole at
+// -1 + (1 - a1 + a2 - a3) / (3 - 2·a1 + a2); double precision forms both sums exactly.
+inline bool poleNearMinusOne(const Filter::FilterCoefficients& c)
+{
+    const double a1 = c.a1, a2 = c.a2, a3 = c.a3;
+    return 1 - a1 + a2 - a3 < 1e-6 * (3 - 2 * a1 + a2);
+}
+
+// With Low 0 and Mid 1 the network's third-order terms vanish, and the single-precision
+// design puts a pole on z = -1 (a hair inside or outside it at some rates) that a zero there
+// cancels only in exact arithmetic: the rounding of every output collects in it and rings on
+// at half the rate, growing like a random walk (about -85 dBFS after ten minutes of noise at
+// 48 kHz, 10 dB more for every tenfold time; tools/marginal-pole). What the precise design
+// collects stays below -250 dBFS.
+inline void Filter::design(double sampleRate, float low, float mid, float high)
+{
+    designToneStack(coefficients, sampleRate, low, mid, high);
+    const bool wasPrecise = precise;
+    precise = sampleRate > ToneStack::kMaxSinglePrecisionRate || poleNearMinusOne(coefficients);
+    if (precise)
+        designToneStack(preciseCoefficients, sampleRate, low, mid, high);
+    if (precise == wasPrecise)
+        return;
+    for (FilterState& state : states)
+    {
+        History<float>& single = state;
+        if (precise)
+            state.precise = single.in<double>();
+        else
+            single = state.precise.in<float>();
+    }
 }
 
 } // namespace Veldrane::Kelmora

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "frqviewcontroller.h"
+
 #include "public.sdk/source/vst/vsteditcontroller.h"
 #include "vstgui/plugin-bindings/vst3editor.h"
 
-namespace VSTGUI
-{
-class FrqViewController;
-}
+#include <memory>
 
 namespace Veldrane::Kelmora
 {
@@ -40,7 +39,9 @@ protected:
     VSTGUI::FrqViewController* display() const;
     void showKnob(Steinberg::Vst::ParamID tag, float value) const;
 
-    VSTGUI::FrqViewController* frqViewController = nullptr;
+    // The display sub-controller of the editor opened last, while its view tree holds it.
+    VSTGUI::FrqViewController::Link frqViewController =
+        std::make_shared<VSTGUI::FrqViewController*>(nullptr);
     bool editorOpen = false;
     float sampleRate = 0.0f;
 };

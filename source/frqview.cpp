@@ -46,7 +46,7 @@ void FrqView::updateParams(double sampleRate, float low, float mid, float high)
         return;
     if (!filter)
         return;
-    Veldrane::Kelmora::designToneStack(filter->coefficients, sampleRate, low, mid, high);
+    filter->design(sampleRate, low, mid, high);
     invalid();
 }
 
@@ -60,7 +60,7 @@ CPoint FrqView::pointAt(double x, double y) const
 bool FrqView::hasCurve() const
 {
     const auto& c = filter->coefficients;
-    return c.lastSamplePeriod != 0 && std::isfinite(c.sampleRate) && c.sampleRate > 0;
+    return c.hasDesign() && std::isfinite(c.sampleRate) && c.sampleRate > 0;
 }
 
 void FrqView::draw(CDrawContext* context)
@@ -116,7 +116,7 @@ void FrqView::drawCurve(CDrawContext* context, double width, double height)
     {
         const float octaves = float(i) * 11.0f / float(kCurveSteps);
         const double frequency = 12.0 * std::pow(2.0, double(octaves));
-        const double magnitude = filter->coefficients.magnitudeForFrequency(frequency);
+        const double magnitude = filter->magnitudeForFrequency(frequency);
         float level = float(20.0 * std::log10(magnitude));
         if (level > 0 || std::isnan(level))
             level = 0;

@@ -1,3 +1,5 @@
+#include "frqviewcontroller.h"
+
 #include "frqview.h"
 
 namespace VSTGUI
@@ -7,8 +9,17 @@ FrqViewController::FrqViewController(VST3Editor* editor) : editor(editor) {}
 
 FrqViewController::~FrqViewController()
 {
+    if (link && *link == this)
+        *link = nullptr;
     if (frqView)
         frqView->forget();
+}
+
+void FrqViewController::linkTo(Link newLink)
+{
+    link = std::move(newLink);
+    if (link)
+        *link = this;
 }
 
 // Controls in this scope belong to the display only; they are bound to no parameter.

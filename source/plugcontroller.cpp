@@ -1,14 +1,14 @@
 #include "plugcontroller.h"
 
-#include "frqview.h"
+#include "componentstate.h"
+#include "frqviewcontroller.h"
 #include "frqviewcreator.h"
 #include "plugids.h"
 
-#include "base/source/fstreamer.h"
-#include "pluginterfaces/base/ibstream.h"
 #include "pluginterfaces/base/ustring.h"
 
 #include <cstring>
+#include <utility>
 
 namespace Veldrane::Kelmora
 {
@@ -62,30 +62,30 @@ tresult PLUGIN_API PlugController::notify(IMessage* message)
     return EditController::notify(message);
 }
 
-// Each value is applied as soon as it is read, so a truncated stream sets what it holds.
+// Each value is applied as soon as it is read, so a truncated stream sets what it holds; a
+// knob that is not a finite number makes the whole state suspect, and nothing of it is applied.
 tresult PLUGIN_API PlugController::setComponentState(IBStream* state)
 {
     if (!state)
         return kResultFalse;
-    IBStreamer streamer(state, kLittleEndian);
-    const ParamID knobTags[] = {kLowId, kMidId, kHighId, kGainId};
-    float knobs[4] = {0, 0, 0, 0};
-    for (int i = 0; i < 4; ++i)
-    {
-        if (!streamer.readFloat(knobs[i]))
-            return kResultFalse;
-        setParamNormalized(knobTags[i], knobs[i]);
-    }
-    int32 onValue = 0;
-    if (!streamer.readInt32(onValue))
+    ComponentState read;
+    const int fields = readComponentState(*state, read);
+    if (!read.knobsFinite())
         return kResultFalse;
-    setParamNormalized(kOnId, double(onValue));
-    int32 bypassValue = 0;
-    if (!streamer.readInt32(bypassValue))
+    const std::pair<ParamID, ParamValue> values[ComponentState::kFieldCount] = {
+        {kLowId, read.low},
+        {kMidId, read.mid},
+        {kHighId, read.high},
+        {kGainId, read.gain},
+        {kOnId, switchIsSet(read.on) ? 1.0 : 0.0},
+        {kBypassId, switchIsSet(read.bypass) ? 1.0 : 0.0}};
+    for (int i = 0; i < fields; ++i)
+        setParamNormalized(values[i].first, values[i].second);
+    if (fields < ComponentState::kFieldCount)
         return kResultFalse;
-    setParamNormalized(kBypassId, bypassValue != 0 ? 1.0 : 0.0);
-    for (int i = 0; i < 3; ++i)
-        showKnob(knobTags[i], knobs[i]);
+    showKnob(kLowId, read.low);
+    showKnob(kMidId, read.mid);
+    showKnob(kHighId, read.high);
     return kResultOk;
 }
 
@@ -101,12 +101,13 @@ PlugController::createSubController(VSTGUI::UTF8StringPtr /*name*/,
                                     const VSTGUI::IUIDescription* /*description*/,
                                     VSTGUI::VST3Editor* editor)
 {
-    frqViewController = new VSTGUI::FrqViewController(editor);
-    frqViewController->setSampleRate(sampleRate);
-    frqViewController->setLow(float(getParamNormalized(kLowId)));
-    frqViewController->setMid(float(getParamNormalized(kMidId)));
-    frqViewController->setHigh(float(getParamNormalized(kHighId)));
-    return frqViewController;
+    auto* sub = new VSTGUI::FrqViewController(editor);
+    sub->linkTo(frqViewController);
+    sub->setSampleRate(sampleRate);
+    sub->setLow(float(getParamNormalized(kLowId)));
+    sub->setMid(float(getParamNormalized(kMidId)));
+    sub->setHigh(float(getParamNormalized(kHighId)));
+    return sub;
 }
 
 void PlugController::didOpen(VSTGUI::VST3Editor* /*editor*/)
@@ -120,12 +121,12 @@ void PlugController::didOpen(VSTGUI::VST3Editor* /*editor*/)
 void PlugController::willClose(VSTGUI::VST3Editor* /*editor*/)
 {
     editorOpen = false;
-    frqViewController = nullptr;
+    *frqViewController = nullptr;
 }
 
 VSTGUI::FrqViewController* PlugController::display() const
 {
-    return editorOpen ? frqViewController : nullptr;
+    return editorOpen ? *frqViewController : nullptr;
 }
 
 void PlugController::showKnob(ParamID tag, float value) const

@@ -1,13 +1,13 @@
 #include "plugprocessor.h"
 
 #include "audioprocess.h"
+#include "componentstate.h"
 #include "plugids.h"
 
-#include "base/source/fstreamer.h"
-#include "pluginterfaces/base/ibstream.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Veldrane::Kelmora
@@ -15,6 +15,63 @@ namespace Veldrane::Kelmora
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
+
+namespace
+{
+
+// One bus's channel buffers, of either sample size. A bus without a buffer array has no
+// channels: hosts send one when a block only carries parameter changes.
+struct BusChannels
+{
+    void** buffers = nullptr;
+    int32 count = 0;
+};
+
+BusChannels channelsOf(AudioBusBuffers* bus)
+{
+    if (!bus || !bus->channelBuffers32 || bus->numChannels <= 0)
+        return {};
+    return {reinterpret_cast<void**>(bus->channelBuffers32), bus->numChannels};
+}
+
+// Hosts mark single channels silent (a hard-panned source on a stereo track): only a bus
+// whose every channel is marked may skip the filter.
+bool everyChannelSilent(const AudioBusBuffers& bus)
+{
+    if (bus.numChannels <= 0 || bus.numChannels > 64)
+        return false;
+    const uint64 all = bus.numChannels == 64 ? ~uint64(0) : (uint64(1) << bus.numChannels) - 1;
+    return (bus.silenceFlags & all) == all;
+}
+
+// True when an output channel before `channel` uses its buffer, which then already holds
+// that channel's content (a mono source fanned out to several channels in place).
+bool writtenBefore(BusChannels out, int32 channel)
+{
+    return std::find(out.buffers, out.buffers + channel, out.buffers[channel]) !=
+           out.buffers + channel;
+}
+
+// Gives output channels from `first` on defined content, whatever the host's buffers held:
+// a copy of their input where `copyInput` and they have one, else zeros. Channels processed
+// in place already hold their input, and a buffer keeps what its first channel put there.
+void passOrClear(BusChannels in, BusChannels out, int32 first, size_t bytes, bool copyInput)
+{
+    if (bytes == 0)
+        return;
+    for (int32 ch = first; ch < out.count; ++ch)
+    {
+        void* input = ch < in.count ? in.buffers[ch] : nullptr;
+        if (out.buffers[ch] == input || writtenBefore(out, ch))
+            continue;
+        if (copyInput && input)
+            std::memcpy(out.buffers[ch], input, bytes);
+        else
+            std::memset(out.buffers[ch], 0, bytes);
+    }
+}
+
+} // namespace
 
 PlugProcessor::PlugProcessor()
 {
@@ -94,7 +151,9 @@ void PlugProcessor::applyParameterChanges(IParameterChanges& changes)
         const int32 pointCount = queue->getPointCount();
         int32 sampleOffset = 0;
         ParamValue value = 0;
-        if (pointCount <= 0 || queue->getPoint(pointCount - 1, sampleOffset, value) != kResultOk)
+        // A value that is not a finite number is dropped: the field keeps its last good one.
+        if (pointCount <= 0 || queue->getPoint(pointCount - 1, sampleOffset, value) != kResultOk ||
+            !std::isfinite(value))
             continue;
         switch (queue->getParameterId())
         {
@@ -126,26 +185,24 @@ tresult PLUGIN_API PlugProcessor::process(ProcessData& data)
 {
     if (data.inputParameterChanges)
         applyParameterChanges(*data.inputParameterChanges);
-    if (data.numInputs == 0 || data.numOutputs == 0 || !data.inputs || !data.outputs)
+    if (data.numOutputs <= 0 || !data.outputs)
         return kResultOk;
 
-    AudioBusBuffers& in = data.inputs[0];
-    AudioBusBuffers& out = data.outputs[0];
-    // A host may ignore a refused layout; never touch more channels than both buses carry.
-    const int32 numChannels = std::min(in.numChannels, out.numChannels);
+    // Without an input bus the outputs have nothing to pass on and are cleared.
+    AudioBusBuffers* inBus = data.numInputs > 0 && data.inputs ? &data.inputs[0] : nullptr;
+    AudioBusBuffers& outBus = data.outputs[0];
+    const BusChannels in = channelsOf(inBus);
+    const BusChannels out = channelsOf(&outBus);
     const int32 numSamples = std::max(data.numSamples, int32(0));
-    const size_t sampleBytes =
-        processSetup.symbolicSampleSize == kSample32 ? sizeof(Sample32) : sizeof(Sample64);
-    const size_t blockBytes = sampleBytes * static_cast<size_t>(numSamples);
-    void** inBuffers = reinterpret_cast<void**>(in.channelBuffers32);
-    void** outBuffers = reinterpret_cast<void**>(out.channelBuffers32);
+    // The block's own sample size: a host may hand over 64-bit blocks that set-up refused.
+    const size_t blockBytes =
+        (data.symbolicSampleSize == kSample32 ? sizeof(Sample32) : sizeof(Sample64)) *
+        static_cast<size_t>(numSamples);
 
-    if (in.silenceFlags != 0)
+    if (inBus && everyChannelSilent(*inBus))
     {
-        out.silenceFlags = in.silenceFlags;
-        for (int32 ch = 0; ch < numChannels; ++ch)
-            if (outBuffers[ch] != inBuffers[ch])
-                std::memset(outBuffers[ch], 0, blockBytes);
+        outBus.silenceFlags = inBus->silenceFlags;
+        passOrClear(in, out, 0, blockBytes, false);
         return kResultOk;
     }
 
@@ -153,23 +210,28 @@ tresult PLUGIN_API PlugProcessor::process(ProcessData& data)
         !bypass.load(std::memory_order_relaxed) && on.load(std::memory_order_relaxed) != 0;
     if (!engaged || !filter)
     {
-        for (int32 ch = 0; ch < numChannels; ++ch)
-            if (outBuffers[ch] != inBuffers[ch])
-                std::memcpy(outBuffers[ch], inBuffers[ch], blockBytes);
+        passOrClear(in, out, 0, blockBytes, true);
         return kResultOk;
     }
 
-    const int32 filtered = std::min(numChannels, static_cast<int32>(filter->states.size()));
+    // Channels with an input, an output and a history are filtered; a block of no samples
+    // touches no buffer but still brings the design up to date.
+    const int32 filtered =
+        numSamples > 0 ? std::min({in.count, out.count, static_cast<int32>(filter->states.size())})
+                       : 0;
     const float l = float(low.load(std::memory_order_relaxed));
     const float m = float(mid.load(std::memory_order_relaxed));
     const float h = float(high.load(std::memory_order_relaxed));
     const float g = float(gain.load(std::memory_order_relaxed));
     if (data.symbolicSampleSize != kSample32)
-        processAudio<Sample64>(in.channelBuffers64, out.channelBuffers64, *filter, sampleRate,
+        processAudio<Sample64>(reinterpret_cast<Sample64**>(in.buffers),
+                               reinterpret_cast<Sample64**>(out.buffers), *filter, sampleRate,
                                filtered, numSamples, l, m, h, g);
     else
-        processAudio<Sample32>(in.channelBuffers32, out.channelBuffers32, *filter, sampleRate,
+        processAudio<Sample32>(reinterpret_cast<Sample32**>(in.buffers),
+                               reinterpret_cast<Sample32**>(out.buffers), *filter, sampleRate,
                                filtered, numSamples, l, m, h, g);
+    passOrClear(in, out, filtered, blockBytes, true);
     return kResultOk;
 }
 
@@ -177,37 +239,31 @@ tresult PLUGIN_API PlugProcessor::getState(IBStream* state)
 {
     if (!state)
         return kResultFalse;
-    IBStreamer streamer(state, kLittleEndian);
-    streamer.writeFloat(float(low.load(std::memory_order_relaxed)));
-    streamer.writeFloat(float(mid.load(std::memory_order_relaxed)));
-    streamer.writeFloat(float(high.load(std::memory_order_relaxed)));
-    streamer.writeFloat(float(gain.load(std::memory_order_relaxed)));
-    streamer.writeInt32(on.load(std::memory_order_relaxed) != 0 ? 1 : 0);
-    streamer.writeInt32(bypass.load(std::memory_order_relaxed) ? 1 : 0);
+    writeComponentState(*state, {float(low.load(std::memory_order_relaxed)),
+                                 float(mid.load(std::memory_order_relaxed)),
+                                 float(high.load(std::memory_order_relaxed)),
+                                 float(gain.load(std::memory_order_relaxed)),
+                                 on.load(std::memory_order_relaxed) != 0 ? 1 : 0,
+                                 bypass.load(std::memory_order_relaxed) ? 1 : 0});
     return kResultOk;
 }
 
-// All six values or none: a truncated stream leaves the processor as it was.
+// All six values or none: a truncated stream, or one holding a knob that is not a finite
+// number, leaves the processor as it was.
 tresult PLUGIN_API PlugProcessor::setState(IBStream* state)
 {
     if (!state)
         return kResultFalse;
-    IBStreamer streamer(state, kLittleEndian);
-    float knobs[4] = {0, 0, 0, 0};
-    int32 onValue = 0;
-    int32 bypassValue = 0;
-    for (float& knob : knobs)
-        if (!streamer.readFloat(knob))
-            return kResultFalse;
-    if (!streamer.readInt32(onValue) || !streamer.readInt32(bypassValue))
+    ComponentState read;
+    if (readComponentState(*state, read) != ComponentState::kFieldCount || !read.knobsFinite())
         return kResultFalse;
 
-    low.store(knobs[0], std::memory_order_relaxed);
-    mid.store(knobs[1], std::memory_order_relaxed);
-    high.store(knobs[2], std::memory_order_relaxed);
-    gain.store(knobs[3], std::memory_order_relaxed);
-    on.store(onValue > 0 ? 1 : 0, std::memory_order_relaxed);
-    bypass.store(bypassValue > 0, std::memory_order_relaxed);
+    low.store(read.low, std::memory_order_relaxed);
+    mid.store(read.mid, std::memory_order_relaxed);
+    high.store(read.high, std::memory_order_relaxed);
+    gain.store(read.gain, std::memory_order_relaxed);
+    on.store(switchIsSet(read.on) ? 1 : 0, std::memory_order_relaxed);
+    bypass.store(switchIsSet(read.bypass), std::memory_order_relaxed);
     return kResultOk;
 }
 

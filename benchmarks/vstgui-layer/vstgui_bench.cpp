@@ -1,6 +1,8 @@
 // Editor figures: building an editor from a UI description and drawing it, offscreen.
 #if RUMBLET_BENCH_HAS_VSTGUI
 
+#include "editorcapture.h"
+#include "layerimage.h"
 #include "public.sdk/source/vst/vsteditcontroller.h"
 #include "vstgui/lib/cframe.h"
 #include "vstgui/lib/offscreenimage.h"
@@ -114,7 +116,7 @@ void buildAndFirstDraw(benchmark::State& state)
     for (auto _ : state)
     {
         auto editor = Steinberg::owned(new VSTGUI::VST3Editor(controller, "view", path.c_str()));
-        if (!editor->openOffscreen() || !editor->drawContent(image))
+        if (!EditorCapture::open(*editor) || !EditorCapture::draw(*editor, image))
             state.SkipWithError("the editor did not open");
         editor->removed();
     }
@@ -125,7 +127,7 @@ void redrawViewTree(benchmark::State& state)
     auto controller = Steinberg::owned(new BenchController);
     auto editor =
         Steinberg::owned(new VSTGUI::VST3Editor(controller, "view", descriptionPath().c_str()));
-    if (!editor->openOffscreen())
+    if (!EditorCapture::open(*editor))
         return state.SkipWithError("the editor did not open");
     VSTGUI::OffscreenImage image(640, 400);
     for (auto _ : state)

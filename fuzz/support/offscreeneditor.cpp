@@ -1,25 +1,27 @@
 #include "offscreeneditor.h"
 
+#include "editorcapture.h"
+#include "layerimage.h"
+
 #include "vstgui/lib/offscreenimage.h"
-#include "vstgui/plugin-bindings/vst3editor.h"
 
 namespace Veldrane::Kelmora::Fuzzing
 {
 
 bool openOffscreen(VSTGUI::VST3Editor& editor)
 {
-    return editor.openOffscreen();
+    return EditorCapture::open(editor);
 }
 
 bool drawOffscreen(VSTGUI::VST3Editor& editor, int width, int height)
 {
     VSTGUI::OffscreenImage image(width, height);
-    return editor.drawContent(image);
+    return EditorCapture::draw(editor, image);
 }
 
 void closeOffscreen(VSTGUI::VST3Editor& editor)
 {
-    editor.removed();
+    EditorCapture::close(editor);
 }
 
 } // namespace Veldrane::Kelmora::Fuzzing

@@ -8,8 +8,8 @@ class VST3Editor;
 namespace Veldrane::Kelmora::Fuzzing
 {
 
-// The editor opened and drawn without a window. The one place where the checks reach the UI
-// layer's offscreen hooks on VST3Editor.
+// The editor opened and drawn without a window, through our UI layer's editor capture: the one
+// place where the checks open editors.
 bool openOffscreen(VSTGUI::VST3Editor& editor);
 // Draws the open editor's content into an image of the given size; false when it cannot.
 bool drawOffscreen(VSTGUI::VST3Editor& editor, int width, int height);

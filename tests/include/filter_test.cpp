@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+using Veldrane::Kelmora::DesignInputs;
 using Veldrane::Kelmora::designToneStack;
 using Veldrane::Kelmora::Filter;
 namespace ToneStack = Veldrane::Kelmora::ToneStack;
@@ -99,7 +100,7 @@ TEST(FilterDesign, AllZeroInputsOnAFreshSetChangeNothing)
     Filter::FilterCoefficients c;
     c.calculateFilterParams(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     EXPECT_EQ(c.sampleRate, 44100.0f);
-    EXPECT_EQ(c.lastSamplePeriod, 0.0f);
+    EXPECT_FALSE(c.hasDesign());
     EXPECT_EQ(c.a1, 0.0f);
     EXPECT_EQ(c.b0, 0.0f);
 }
@@ -123,6 +124,30 @@ TEST(FilterDesign, ANewFilterHasTheInitialSetAndNoHistories)
 {
     const Filter filter;
     EXPECT_EQ(filter.coefficients.sampleRate, 44100.0f);
-    EXPECT_EQ(filter.coefficients.lastSamplePeriod, 0.0f);
+    EXPECT_FALSE(filter.coefficients.hasDesign());
     EXPECT_TRUE(filter.states.empty());
+}
+
+// The precise set is the same design before rounding: rounded, it gives the single-precision
+// set, and it follows the same kept inputs.
+TEST(FilterDesign, ThePreciseSetIsTheSameDesignUnrounded)
+{
+    for (double rate : {8000.0, 48000.0, 192000.0, 768000.0})
+        for (float knob : {0.0f, 0.3f, 1.0f})
+        {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, knobs " << knob);
+            Filter::FilterCoefficients single;
+            Filter::PreciseCoefficients precise;
+            designToneStack(single, rate, knob, 1 - knob, knob);
+            designToneStack(precise, rate, knob, 1 - knob, knob);
+            EXPECT_EQ(float(precise.sampleRate), single.sampleRate);
+            EXPECT_EQ(float(precise.a1), single.a1);
+            EXPECT_EQ(float(precise.a2), single.a2);
+            EXPECT_EQ(float(precise.a3), single.a3);
+            EXPECT_EQ(float(precise.b0), single.b0);
+            EXPECT_EQ(float(precise.b1), single.b1);
+            EXPECT_EQ(float(precise.b2), single.b2);
+            EXPECT_EQ(float(precise.b3), single.b3);
+            EXPECT_TRUE(static_cast<const DesignInputs&>(precise) == single);
+        }
 }

@@ -39,6 +39,11 @@ TEST(Magnitude, MatchesKnownResponsePoints)
     {
         SCOPED_TRACE(testing::Message() << "knobs " << m.knob << " at " << m.frequency << " Hz");
         EXPECT_NEAR(designed(m.knob).magnitudeForFrequency(m.frequency), m.magnitude, m.tolerance);
+        // The precise set's response, formed in double precision from the unrounded design,
+        // passes through the same points.
+        Filter::PreciseCoefficients precise;
+        designToneStack(precise, 44100, m.knob, m.knob, m.knob);
+        EXPECT_NEAR(precise.magnitudeForFrequency(m.frequency), m.magnitude, m.tolerance);
     }
 }
 

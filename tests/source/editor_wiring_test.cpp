@@ -1,14 +1,16 @@
 #include "frqview.h"
+#include "frqviewcontroller.h"
 #include "plugcontroller.h"
 #include "plugids.h"
 #include "recording_context.h"
+
+#include "editorcapture.h"
 
 #include "base/source/fobject.h"
 #include "public.sdk/source/common/memorystream.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 #include "vstgui/lib/cframe.h"
 #include "vstgui/lib/controls/cknob.h"
-#include "vstgui/lib/resourcedirectory.h"
 #include "vstgui/plugin-bindings/vst3editor.h"
 
 #include <gtest/gtest.h>
@@ -49,8 +51,12 @@ public:
         calls.push_back({'b', tag, 0});
         return kResultOk;
     }
+    // The official VST3Editor performs a gesture's last value once more as the gesture ends;
+    // the host hears nothing new from that repeat, so it is recorded once.
     tresult PLUGIN_API performEdit(ParamID tag, ParamValue value) override
     {
+        if (!calls.empty() && calls.back() == Call{'p', tag, value})
+            return kResultOk;
         calls.push_back({'p', tag, value});
         if (onPerformEdit)
             onPerformEdit(tag);
@@ -110,7 +116,7 @@ class EditorWiring : public testing::Test
 protected:
     void SetUp() override
     {
-        VSTGUI::setResourceDirectory(RUMBLET_RESOURCE_DIR);
+        EditorCapture::setResourceDirectory(RUMBLET_RESOURCE_DIR);
         controller->initialize(host.get());
         controller->setComponentHandler(handler);
     }
@@ -119,7 +125,7 @@ protected:
     {
         closeEditor();
         controller->terminate();
-        VSTGUI::setResourceDirectory("");
+        EditorCapture::setResourceDirectory("");
     }
 
     void openEditor(const char* description = nullptr)
@@ -128,14 +134,14 @@ protected:
                                       : controller->createView("editor");
         editor = dynamic_cast<VST3Editor*>(view);
         ASSERT_NE(editor, nullptr);
-        ASSERT_TRUE(editor->openOffscreen());
+        ASSERT_TRUE(EditorCapture::open(*editor));
     }
 
     void closeEditor()
     {
         if (!editor)
             return;
-        editor->removed();
+        EditorCapture::close(*editor);
         editor->release();
         editor = nullptr;
     }
@@ -255,7 +261,7 @@ TEST_F(EditorWiring, HostAutomationMovesTheControlAndTheCurve)
     sendRate(44100);
     openEditor();
     controller->setParamNormalized(kHighId, 0.9);
-    editor->applyPendingParameterChanges();
+    EditorCapture::applyPendingParameterChanges(*editor);
     EXPECT_EQ(control(kHighId)->getValueNormalized(), 0.9f);
     EXPECT_EQ(curveOf(display()), expectedCurve(display(), 44100, 0.5f, 0.5f, 0.9f));
     EXPECT_TRUE(handler->calls.empty());
@@ -266,7 +272,7 @@ TEST_F(EditorWiring, AStateLoadedWhileOpenMovesControlsAndCurve)
     sendRate(48000);
     openEditor();
     ASSERT_EQ(loadState(stateBytes(0.1f, 0.2f, 0.3f)), kResultOk);
-    editor->applyPendingParameterChanges();
+    EditorCapture::applyPendingParameterChanges(*editor);
     EXPECT_EQ(control(kMidId)->getValueNormalized(), 0.2f);
     EXPECT_EQ(curveOf(display()), expectedCurve(display(), 48000, 0.1f, 0.2f, 0.3f));
 }
@@ -309,6 +315,38 @@ TEST_F(EditorWiring, AnEditorWithoutADisplayControllerIsLeftAlone)
     ASSERT_EQ(loadState(stateBytes(0.1f, 0.2f, 0.3f)), kResultOk);
     EXPECT_TRUE(curveOf(display()).empty());
     EXPECT_EQ(controller->getParamNormalized(kLowId), double(0.1f));
+}
+
+// The sub-controller of a view that fails to build goes at once, before the editor opens; the
+// controller must never reach it afterwards.
+TEST_F(EditorWiring, ADisplayControllerWhoseViewFailsToBuildIsNeverReached)
+{
+    sendRate(44100);
+    openEditor(RUMBLET_TEST_FIXTURES "/subcontroller-unknown-class.uidesc");
+    EXPECT_TRUE(all<FrqView>().empty());
+    turn(kLowId, 0.3f);
+    sendRate(48000);
+    ASSERT_EQ(loadState(stateBytes(0.1f, 0.2f, 0.3f)), kResultOk);
+    EXPECT_EQ(controller->getParamNormalized(kLowId), double(0.1f));
+    ASSERT_EQ(handler->calls.size(), 3u);
+    EXPECT_EQ(handler->calls[1], (RecordingHandler::Call{'p', kLowId, double(0.3f)}));
+}
+
+// Exchanging the editor's content destroys the display's sub-controller with the old views;
+// the next content's display takes over.
+TEST_F(EditorWiring, ExchangedContentNeverReachesTheDisplayControllerItReplaced)
+{
+    sendRate(44100);
+    openEditor(RUMBLET_TEST_FIXTURES "/exchangeable-views.uidesc");
+    ASSERT_TRUE(editor->exchangeView("knobs"));
+    EXPECT_TRUE(all<FrqView>().empty());
+    turn(kLowId, 0.3f);
+    sendRate(48000);
+    ASSERT_EQ(loadState(stateBytes(0.1f, 0.2f, 0.3f)), kResultOk);
+
+    ASSERT_TRUE(editor->exchangeView("view"));
+    turn(kLowId, 0.6f);
+    EXPECT_EQ(curveOf(display()), expectedCurve(display(), 48000, 0.6f, 0.2f, 0.3f));
 }
 
 } // namespace

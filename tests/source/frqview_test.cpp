@@ -12,6 +12,7 @@
 
 using namespace VSTGUI;
 using Veldrane::Kelmora::Filter;
+using Veldrane::Kelmora::Testing::Drawing;
 using Veldrane::Kelmora::Testing::InspectableFrqView;
 using Veldrane::Kelmora::Testing::RecordingContext;
 
@@ -21,7 +22,7 @@ namespace
 const CRect kBounds(10, 20, 10 + 441, 20 + 220); // plot area 400 x 200
 constexpr double kPlotLeft = 10 + 19, kPlotTop = 20, kPlotWidth = 400, kPlotHeight = 200;
 
-RecordingContext drawn(FrqView& view)
+Drawing drawn(FrqView& view)
 {
     RecordingContext context;
     view.draw(&context);
@@ -37,7 +38,7 @@ double plottedLevel(const CPoint& p)
 TEST(FrqView, AnUndesignedViewDrawsTheLabelledGridOnly)
 {
     InspectableFrqView view(kBounds);
-    const RecordingContext c = drawn(view);
+    const Drawing c = drawn(view);
 
     ASSERT_EQ(c.rects.size(), 1u);
     EXPECT_EQ(c.rects[0].rect, CRect(kPlotLeft, kPlotTop, kBounds.right - 22, kBounds.bottom - 20));
@@ -61,14 +62,17 @@ TEST(FrqView, AnUndesignedViewDrawsTheLabelledGridOnly)
 
     const char* labels[] = {"24Hz",   "48Hz",   "96Hz",    "192Hz", "384Hz", "768Hz", "1.5kHz",
                             "3.1kHz", "6.1kHz", "12.3kHz", "5db",   "10db",  "15db"};
-    ASSERT_EQ(c.texts.size(), 13u);
-    for (int i = 0; i < 13; ++i)
+    if (RecordingContext::kRecordsText)
     {
-        EXPECT_EQ(c.texts[i].text, labels[i]);
-        EXPECT_EQ(c.texts[i].color, CColor(200, 200, 200, 255));
+        ASSERT_EQ(c.texts.size(), 13u);
+        for (int i = 0; i < 13; ++i)
+        {
+            EXPECT_EQ(c.texts[i].text, labels[i]);
+            EXPECT_EQ(c.texts[i].color, CColor(200, 200, 200, 255));
+        }
+        EXPECT_EQ(c.texts[0].position, CPoint(kPlotLeft + kPlotWidth / 11 + 3, kPlotTop + 195));
+        EXPECT_EQ(c.texts[10].position, CPoint(kPlotLeft + 4, kPlotTop + 48));
     }
-    EXPECT_EQ(c.texts[0].position, CPoint(kPlotLeft + kPlotWidth / 11 + 3, kPlotTop + 195));
-    EXPECT_EQ(c.texts[10].position, CPoint(kPlotLeft + 4, kPlotTop + 48));
     EXPECT_TRUE(c.polygons.empty());
     EXPECT_FALSE(view.isDirty());
 }
@@ -77,7 +81,7 @@ TEST(FrqView, TheCurveSpansThePlotFromCornerToCorner)
 {
     InspectableFrqView view(kBounds);
     view.updateParams(44100, 0.5f, 0.5f, 0.5f);
-    const RecordingContext c = drawn(view);
+    const Drawing c = drawn(view);
     ASSERT_EQ(c.polygons.size(), 1u);
     const auto& p = c.polygons[0].points;
     ASSERT_EQ(p.size(), 203u);
@@ -108,7 +112,7 @@ TEST(FrqView, LevelsAreClampedToThePlotArea)
         auto& c = view.filter->coefficients;
         c.a1 = c.a2 = c.a3 = c.b1 = c.b2 = c.b3 = 0;
         c.b0 = level.b0; // the same magnitude at every frequency
-        const RecordingContext drawing = drawn(view);
+        const Drawing drawing = drawn(view);
         ASSERT_EQ(drawing.polygons.size(), 1u);
         const auto& p = drawing.polygons[0].points;
         for (size_t i = 1; i < 202; ++i)
@@ -124,7 +128,7 @@ TEST(FrqView, WithoutAValidRateOnlyTheGridIsDrawn)
     {
         InspectableFrqView view(kBounds);
         view.updateParams(rate, 0.5f, 0.5f, 0.5f);
-        const RecordingContext c = drawn(view);
+        const Drawing c = drawn(view);
         EXPECT_TRUE(c.polygons.empty()) << rate;
         EXPECT_EQ(c.lines.size(), 13u);
         view.updateParams(48000, 0.5f, 0.5f, 0.5f);
@@ -208,27 +212,32 @@ double measuredGain(double rate, float low, float mid, float high, double freque
     return std::sqrt(2 * sumSquares / measure);
 }
 
+// At 192 kHz the single-precision design of the 0.6/1/0.9 setting is unstable: the view must
+// plot the precise design that the audio path runs there.
 TEST(FrqView, TheCurveAgreesWithTheAudioPath)
 {
     struct Setting
     {
+        double rate;
         float low, mid, high;
     };
-    for (const Setting& s :
-         {Setting{0.5f, 0.5f, 0.5f}, Setting{1.0f, 0.0f, 0.3f}, Setting{0.1f, 1.0f, 0.9f}})
+    for (const Setting& s : {Setting{48000, 0.5f, 0.5f, 0.5f}, Setting{48000, 1.0f, 0.0f, 0.3f},
+                             Setting{48000, 0.1f, 1.0f, 0.9f}, Setting{192000, 0.1f, 1.0f, 0.9f},
+                             Setting{192000, 0.6f, 1.0f, 0.9f}})
     {
         InspectableFrqView view(kBounds);
-        view.updateParams(48000, s.low, s.mid, s.high);
+        view.updateParams(s.rate, s.low, s.mid, s.high);
         const auto p = drawn(view).polygons[0].points;
         for (int i : {40, 100, 150, 180})
         {
             const double frequency = 12.0 * std::pow(2.0, double(float(i) * 11.0f / 200.0f));
             const double measured =
-                20 * std::log10(measuredGain(48000, s.low, s.mid, s.high, frequency));
+                20 * std::log10(measuredGain(s.rate, s.low, s.mid, s.high, frequency));
             if (measured < -19.5)
                 continue;
             EXPECT_NEAR(plottedLevel(p[i + 1]), measured, 0.1)
-                << frequency << " Hz, knobs " << s.low << "/" << s.mid << "/" << s.high;
+                << s.rate << " Hz: " << frequency << " Hz, knobs " << s.low << "/" << s.mid << "/"
+                << s.high;
         }
     }
 }

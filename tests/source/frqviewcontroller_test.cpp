@@ -1,4 +1,5 @@
 #include "frqview.h"
+#include "frqviewcontroller.h"
 #include "frqviewcreator.h"
 #include "inspectable_frqview.h"
 
@@ -95,9 +96,33 @@ TEST(FrqViewController, ARejectedValueIsStoredAndHoldsTheCurveUntilReplaced)
     view->forget();
 }
 
+// Its holder may outlive it (the view tree destroys it at any time) or go first.
+TEST(FrqViewController, ClearsTheLinkWhileItPointsAtIt)
+{
+    auto link = std::make_shared<FrqViewController*>(nullptr);
+    auto* first = new FrqViewController(nullptr);
+    first->linkTo(link);
+    EXPECT_EQ(*link, first);
+    auto* second = new FrqViewController(nullptr);
+    second->linkTo(link);
+    EXPECT_EQ(*link, second);
+    delete first; // taken over: leaves the link alone
+    EXPECT_EQ(*link, second);
+    delete second;
+    EXPECT_EQ(*link, nullptr);
+
+    auto* outliving = new FrqViewController(nullptr);
+    outliving->linkTo(link);
+    link.reset();
+    delete outliving;
+}
+
 // The module's own creator, registered while the plug-in loads.
 TEST(FrqViewCreator, DescribesAndBuildsTheResponseView)
 {
+#if RUMBLET_OFFICIAL_VSTGUI
+    GTEST_SKIP() << "the official UIViewFactory has no look-up of a registered creator";
+#else
     const IViewCreator* registered = UIViewFactory::getViewCreator("FrequencyView");
     ASSERT_NE(dynamic_cast<const FrqViewCreator*>(registered), nullptr);
     const IViewCreator& creator = *registered;
@@ -120,6 +145,7 @@ TEST(FrqViewCreator, DescribesAndBuildsTheResponseView)
     EXPECT_EQ(names, IViewCreator::StringList{"kept"});
     for (const char* name : {"origin", "control-tag", "anything"})
         EXPECT_EQ(creator.getAttributeType(name), IViewCreator::kUnknownType) << name;
+#endif
 }
 
 // The standard attributes reach the view through the creator chain.

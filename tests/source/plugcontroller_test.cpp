@@ -1,11 +1,14 @@
 #include "plugcontroller.h"
 #include "plugids.h"
 
+#include "base/source/fobject.h"
+#include "pluginterfaces/vst/ivstmessage.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -20,11 +23,22 @@ public:
     using PlugController::sampleRate;
 };
 
-// A message whose attribute list can be withheld, as a careless sender's might be.
-class BareMessage : public HostMessage
+// A message without an attribute list, as a careless sender's might be.
+class BareMessage : public FObject, public IMessage
 {
 public:
+    FIDString PLUGIN_API getMessageID() override { return id.c_str(); }
+    void PLUGIN_API setMessageID(FIDString newId) override { id = newId ? newId : ""; }
     IAttributeList* PLUGIN_API getAttributes() override { return nullptr; }
+
+    OBJ_METHODS(BareMessage, FObject)
+    DEFINE_INTERFACES
+    DEF_INTERFACE(IMessage)
+    END_DEFINE_INTERFACES(FObject)
+    REFCOUNT_METHODS(FObject)
+
+private:
+    std::string id;
 };
 
 class ControllerMessages : public testing::Test

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -17,16 +19,6 @@ namespace
 const std::vector<uint8_t> kDefaultState = {0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00, 0x3F,
                                             0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x80, 0x3E,
                                             0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
-
-std::vector<uint8_t> stateOf(float low, float mid, float high, float gain, int32 on, int32 bypass)
-{
-    std::vector<uint8_t> bytes(24);
-    const float knobs[] = {low, mid, high, gain};
-    std::memcpy(bytes.data(), knobs, 16);
-    std::memcpy(bytes.data() + 16, &on, 4);
-    std::memcpy(bytes.data() + 20, &bypass, 4);
-    return bytes;
-}
 
 tresult load(ProcessorHarness& h, std::vector<uint8_t> bytes, int64* endPosition = nullptr)
 {
@@ -134,6 +126,31 @@ TEST(ProcessorState, RestoredKnobsReachTheNextBlock)
     h.run(block);
     EXPECT_EQ(h.processor->filter->coefficients.lastLow, 0.9f);
     EXPECT_EQ(h.processor->filter->coefficients.lastHigh, 0.2f);
+}
+
+// NaN or infinity in a knob would leave every later block NaN.
+TEST(ProcessorState, AStateWithAKnobThatIsNotAFiniteNumberIsRefusedWhole)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    for (size_t knob = 0; knob < 4; ++knob)
+        for (float bad : {std::numeric_limits<float>::quiet_NaN(), inf, -inf})
+        {
+            ProcessorHarness h;
+            moveEverything(h);
+            const std::vector<uint8_t> before = h.state();
+            std::vector<uint8_t> bytes = stateOf(0.5f, 0.5f, 0.5f, 0.25f, 1, 0);
+            std::memcpy(bytes.data() + 4 * knob, &bad, 4);
+            EXPECT_EQ(load(h, bytes), kResultFalse) << "knob " << knob << " = " << bad;
+            EXPECT_EQ(h.state(), before) << "knob " << knob << " = " << bad;
+
+            load(h, kDefaultState);
+            load(h, bytes);
+            std::vector<float> buffer(64, 0.5f);
+            Block block({buffer.data(), buffer.data()}, {buffer.data(), buffer.data()}, 64);
+            h.run(block);
+            for (float sample : buffer)
+                ASSERT_TRUE(std::isfinite(sample)) << "knob " << knob << " = " << bad;
+        }
 }
 
 } // namespace

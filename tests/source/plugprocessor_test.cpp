@@ -7,8 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
-#include <random>
+#include <limits>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -17,16 +18,6 @@ using namespace Veldrane::Kelmora::Testing;
 
 namespace
 {
-
-std::vector<float> noise(int samples, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
-    std::vector<float> v(samples);
-    for (float& s : v)
-        s = dist(rng);
-    return v;
-}
 
 struct StateFields
 {
@@ -40,18 +31,6 @@ StateFields fields(const std::vector<uint8_t>& bytes)
     EXPECT_EQ(bytes.size(), 24u);
     std::memcpy(&f, bytes.data(), sizeof f);
     return f;
-}
-
-// Filters `input` on its own, as a fresh processor's first blocks would.
-std::vector<float> filteredAlone(std::vector<float> input, double rate, float low, float mid,
-                                 float high, float gain)
-{
-    Filter filter;
-    filter.states.resize(1);
-    float* p[] = {input.data()};
-    processAudio<float>(p, p, filter, rate, 1, static_cast<int32>(input.size()), low, mid, high,
-                        gain);
-    return input;
 }
 
 TEST(ProcessorParameters, TheLastPointOfEachQueueWinsAndUnknownTagsAreIgnored)
@@ -97,6 +76,30 @@ TEST(ProcessorParameters, SwitchThresholds)
         EXPECT_EQ(f.on, c.on) << c.tag << " = " << c.value;
         EXPECT_EQ(f.bypass, c.bypass) << c.tag << " = " << c.value;
     }
+}
+
+// A host's NaN or infinity must not reach the filter, nor flip a switch.
+TEST(ProcessorParameters, ValuesThatAreNotFiniteNumbersAreIgnored)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    for (ParamID tag : {kLowId, kMidId, kHighId, kGainId, kOnId, kBypassId})
+        for (double bad : {std::numeric_limits<double>::quiet_NaN(), inf, -inf})
+        {
+            ProcessorHarness h;
+            Block settings({}, {}, 0);
+            settings.set(kLowId, {0.3});
+            settings.set(kGainId, {0.6});
+            h.run(settings);
+            const std::vector<uint8_t> before = h.state();
+
+            std::vector<float> buffer = noise(64, 14);
+            Block block({buffer.data(), buffer.data()}, {buffer.data(), buffer.data()}, 64);
+            block.set(tag, {0.9, bad});
+            h.run(block);
+            EXPECT_EQ(h.state(), before) << tag << " = " << bad;
+            for (float sample : buffer)
+                ASSERT_TRUE(std::isfinite(sample)) << tag << " = " << bad;
+        }
 }
 
 TEST(ProcessorAudio, FilteredBlocksMatchTheBlockFilterAcrossKnobChanges)
@@ -150,12 +153,41 @@ TEST(ProcessorAudio, SilentInputIsClearedWhereBuffersAreSeparateAndLeavesTheFilt
     const std::vector<float> leftBefore = left;
     std::vector<float> outRight(64, 7.0f);
     Block block({left.data(), right.data()}, {left.data(), outRight.data()}, 64);
-    block.input.silenceFlags = 0b10;
+    block.input.silenceFlags = 0b11;
     EXPECT_EQ(h.run(block), kResultOk);
-    EXPECT_EQ(block.output.silenceFlags, 0b10u);
+    EXPECT_EQ(block.output.silenceFlags, 0b11u);
     EXPECT_EQ(left, leftBefore);
     EXPECT_EQ(outRight, std::vector<float>(64, 0.0f));
-    EXPECT_EQ(h.processor->filter->coefficients.lastSamplePeriod, 0.0f); // never designed
+    EXPECT_FALSE(h.processor->filter->coefficients.hasDesign()); // never designed
+}
+
+// A hard-panned source on a stereo track: the host marks one channel silent while the other
+// still sounds, and both are filtered, in place or not.
+TEST(ProcessorAudio, ABusWithOnlySomeChannelsSilentIsFilteredAsUsual)
+{
+    for (uint64 flags : {0b01u, 0b10u})
+        for (bool inPlace : {false, true})
+        {
+            ProcessorHarness h;
+            std::vector<float> left = noise(64, 3), right = noise(64, 4);
+            if (flags & 0b01)
+                left.assign(64, 0.0f);
+            if (flags & 0b10)
+                right.assign(64, 0.0f);
+            const std::vector<float> expectedLeft =
+                filteredAlone(left, 44100, 0.5f, 0.5f, 0.5f, 0.25f);
+            const std::vector<float> expectedRight =
+                filteredAlone(right, 44100, 0.5f, 0.5f, 0.5f, 0.25f);
+            std::vector<float> outLeft(64, 7.0f), outRight(64, 7.0f);
+            Block block({left.data(), right.data()},
+                        inPlace ? std::vector<void*>{left.data(), right.data()}
+                                : std::vector<void*>{outLeft.data(), outRight.data()},
+                        64);
+            block.input.silenceFlags = flags;
+            EXPECT_EQ(h.run(block), kResultOk);
+            EXPECT_EQ(inPlace ? left : outLeft, expectedLeft) << flags << " " << inPlace;
+            EXPECT_EQ(inPlace ? right : outRight, expectedRight) << flags << " " << inPlace;
+        }
 }
 
 TEST(ProcessorAudio, OffOrBypassedCopiesTheInputBitForBit)
@@ -193,7 +225,7 @@ TEST(ProcessorAudio, ParameterOnlyBlocksAndEmptyBlocks)
     EXPECT_EQ(h.run(empty), kResultOk);
     EXPECT_EQ(sample, 0.5f);
     EXPECT_EQ(h.processor->filter->coefficients.sampleRate, 44100.0f); // designed anyway
-    EXPECT_NE(h.processor->filter->coefficients.lastSamplePeriod, 0.0f);
+    EXPECT_TRUE(h.processor->filter->coefficients.hasDesign());
 }
 
 TEST(ProcessorSetup, ANewRateReachesTheNextDesignEvenWhenTheSampleSizeIsRefused)

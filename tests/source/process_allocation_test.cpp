@@ -66,13 +66,20 @@ TEST(ProcessAllocation, NoPathOfProcessAllocates)
     engaged.set(kBypassId, {0.0});
     engaged.set(kOnId, {1.0});
     Block wide({wideIn.data(), wideIn.data()}, {wideOut.data(), wideOut.data()}, 4096, kSample64);
+    Block partlySilent({left.data(), right.data()}, {outLeft.data(), outRight.data()}, 4096);
+    partlySilent.input.silenceFlags = 1;
+    Block narrow({left.data()}, {outLeft.data(), outRight.data()}, 4096);
+    Block flush({}, {}, 0);
+    flush.input.numChannels = flush.output.numChannels = 2;
+    flush.set(kLowId, {0.4});
     Block parametersOnly({}, {}, 0);
     parametersOnly.data.numInputs = 0;
     parametersOnly.set(kGainId, {0.3});
 
     const long before = allocations.load();
     for (int round = 0; round < 3; ++round)
-        for (Block* b : {&filtered, &silent, &bypassed, &engaged, &wide, &parametersOnly})
+        for (Block* b : {&filtered, &silent, &partlySilent, &bypassed, &engaged, &narrow, &wide,
+                         &flush, &parametersOnly})
             h.run(*b);
     EXPECT_EQ(allocations.load() - before, 0);
 }

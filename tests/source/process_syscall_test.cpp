@@ -33,6 +33,8 @@ enum ChildExit : int
     kBypassNotCopied,
     kOffNotCopied,
     kEngagedUntouched,
+    kPartlySilentNotFiltered,
+    kNarrowNotFilledIn,
     kStrictModeRefused,
 };
 
@@ -75,7 +77,8 @@ void enterStrictMode()
 }
 
 // Every path of process(): knob changes that redesign, float and double samples, separate and
-// shared buffers, an empty block, silence flags, bypass, effect off, no audio buses.
+// shared buffers, an empty block with and without buffers, silence flags on every channel or
+// on one, bypass, effect off, more outputs than inputs, no audio buses.
 [[noreturn]] void everyPathUnderStrictMode()
 {
     constexpr int kSamples = 1024;
@@ -110,7 +113,16 @@ void enterStrictMode()
     Block empty({inL.data(), inR.data()}, {filteredL.data(), filteredR.data()}, 0);
     empty.set(kMidId, {0.6});
     Block silent({inL.data(), inR.data()}, {silentL.data(), silentR.data()}, kSamples);
-    silent.input.silenceFlags = 2;
+    silent.input.silenceFlags = 3;
+    std::vector<float> partlySilentL(kSamples, 7.0f), partlySilentR(kSamples, 7.0f);
+    Block partlySilent({inL.data(), inR.data()}, {partlySilentL.data(), partlySilentR.data()},
+                       kSamples);
+    partlySilent.input.silenceFlags = 2;
+    std::vector<float> narrowL(kSamples, 7.0f), narrowR(kSamples, 7.0f);
+    Block narrow({inL.data()}, {narrowL.data(), narrowR.data()}, kSamples);
+    Block flush({}, {}, 0);
+    flush.input.numChannels = flush.output.numChannels = 2;
+    flush.set(kLowId, {0.4});
     Block bypassed({inL.data(), inR.data()}, {bypassL.data(), bypassR.data()}, kSamples);
     bypassed.set(kBypassId, {1.0});
     Block off({inL.data(), inR.data()}, {offL.data(), offR.data()}, kSamples);
@@ -123,8 +135,8 @@ void enterStrictMode()
     parametersOnly.set(kGainId, {0.3});
 
     enterStrictMode();
-    for (Block* b :
-         {&filtered, &wide, &inPlace, &empty, &silent, &bypassed, &off, &engaged, &parametersOnly})
+    for (Block* b : {&filtered, &wide, &inPlace, &empty, &silent, &partlySilent, &bypassed, &off,
+                     &engaged, &narrow, &flush, &parametersOnly})
         h.run(*b);
 
     if (same(filteredL, inL, kSamples) || same(filteredR, inR, kSamples))
@@ -135,6 +147,10 @@ void enterStrictMode()
         leave(kInPlaceUntouched);
     if (!allZero(silentL) || !allZero(silentR))
         leave(kSilentNotCleared);
+    if (same(partlySilentL, inL, kSamples) || allZero(partlySilentL))
+        leave(kPartlySilentNotFiltered);
+    if (same(narrowL, inL, kSamples) || allZero(narrowL) || !allZero(narrowR))
+        leave(kNarrowNotFilledIn);
     if (!same(bypassL, left, kSamples) || !same(bypassR, right, kSamples))
         leave(kBypassNotCopied);
     if (!same(offL, left, kSamples) || !same(offR, right, kSamples))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audioprocess.h"
 #include "plugprocessor.h"
 
 #include "public.sdk/source/common/memorystream.h"
@@ -7,8 +8,10 @@
 #include "public.sdk/source/vst/hosting/parameterchanges.h"
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace Veldrane::Kelmora::Testing
@@ -97,5 +100,41 @@ struct ProcessorHarness
         return {bytes, bytes + stream.getSize()};
     }
 };
+
+// Reproducible white noise from -1 to 1.
+inline std::vector<float> noise(int samples, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+    std::vector<float> v(samples);
+    for (float& s : v)
+        s = dist(rng);
+    return v;
+}
+
+// Filters `input` on its own, as a fresh processor's first blocks would.
+inline std::vector<float> filteredAlone(std::vector<float> input, double rate = 44100,
+                                        float low = 0.5f, float mid = 0.5f, float high = 0.5f,
+                                        float gain = 0.25f)
+{
+    Filter filter;
+    filter.states.resize(1);
+    float* p[] = {input.data()};
+    processAudio<float>(p, p, filter, rate, 1, static_cast<int32_t>(input.size()), low, mid, high,
+                        gain);
+    return input;
+}
+
+// The saved state's 24 bytes, laid out by hand (this host is little-endian, as the format).
+inline std::vector<uint8_t> stateOf(float low, float mid, float high, float gain, int32_t on,
+                                    int32_t bypass)
+{
+    std::vector<uint8_t> bytes(24);
+    const float knobs[] = {low, mid, high, gain};
+    std::memcpy(bytes.data(), knobs, 16);
+    std::memcpy(bytes.data() + 16, &on, 4);
+    std::memcpy(bytes.data() + 20, &bypass, 4);
+    return bytes;
+}
 
 } // namespace Veldrane::Kelmora::Testing

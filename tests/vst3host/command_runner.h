@@ -41,7 +41,8 @@ public:
         std::vector<std::string> resolved;
         for (std::string argument : arguments)
         {
-            if (const size_t at = argument.find("{dir}"); at != std::string::npos)
+            for (size_t at = argument.find("{dir}"); at != std::string::npos;
+                 at = argument.find("{dir}", at))
                 argument.replace(at, 5, path.string());
             resolved.push_back(argument);
         }

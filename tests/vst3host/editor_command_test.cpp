@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <sys/prctl.h>
 #include <xcb/xcb.h>
@@ -128,12 +129,16 @@ TEST_P(EditorLayoutTest, PutsEachKnobWhereTheDescriptionSays)
             continue;
         ++knobs;
         const Rect rect = onScreen(knob.rect);
-        const uint32_t body = layout.colors.at(knob.attributes.at("handle-shadow-color"));
+        const uint32_t corona = layout.colors.at(knob.attributes.at("corona-color"));
         const uint32_t panel = layout.colors.at(knob.parentBackground);
-        ASSERT_NE(body, panel);
-        const uint32_t center = picture.at(int(rect.centerX()), int(rect.centerY()));
+        ASSERT_NE(corona, panel);
+        // Each library draws a knob its own way, both with the corona in its colour.
+        int coronaPixels = 0;
+        for (int y = int(rect.top); y < int(rect.bottom); ++y)
+            for (int x = int(rect.left); x < int(rect.right); ++x)
+                coronaPixels += near(picture.at(x, y), corona) ? 1 : 0;
         const uint32_t beside = picture.at(int(rect.left - 6 * GetParam()), int(rect.centerY()));
-        EXPECT_TRUE(near(center, body)) << knob.attributes.at("control-tag") << ": " << hex(center);
+        EXPECT_GT(coronaPixels, 20 * GetParam() * GetParam()) << knob.attributes.at("control-tag");
         EXPECT_TRUE(near(beside, panel))
             << knob.attributes.at("control-tag") << ": " << hex(beside);
     }
@@ -175,21 +180,25 @@ TEST_F(EditorSettingsTest, GainMovesItsKnobButNotTheCurve)
     EXPECT_GT(differingPixels(defaults, loud, layout.find("CKnob", "Gain")->rect), 100);
 }
 
-TEST_F(EditorSettingsTest, AStateShowsAsItsSettingsDo)
+TEST_F(EditorSettingsTest, AStateOrPresetShowsAsItsSettingsDo)
 {
     const std::vector<std::string> settings{"--set", "Low=0.9",  "--set", "Mid=0.2",
                                             "--set", "High=0.7", "--set", "Gain=0.6"};
     writeAudio(folder / "in.wav", {2, 48000, 0, std::vector<float>(256, 0.f)});
-    std::vector<std::string> save{"process",          RUMBLET_BUNDLE, folder / "in.wav",
-                                  folder / "out.wav", "--save-state", folder / "saved.state"};
+    std::vector<std::string> save{
+        "process",      RUMBLET_BUNDLE,         folder / "in.wav", folder / "out.wav",
+        "--save-state", folder / "saved.state", "--save-preset",   folder / "saved.vstpreset"};
     save.insert(save.end(), settings.begin(), settings.end());
     const CommandResult saved = runVst3host(save);
     ASSERT_EQ(saved.exitCode, 0) << saved.err;
 
     const Picture fromState =
         captureEditor(folder, "state.png", {"--state", folder / "saved.state"});
+    const Picture fromPreset =
+        captureEditor(folder, "preset.png", {"--preset", folder / "saved.vstpreset"});
     const Picture fromSettings = captureEditor(folder, "settings.png", settings);
     EXPECT_EQ(differingPixels(fromState, fromSettings, {0, 0, layout.width, layout.height}), 0);
+    EXPECT_EQ(differingPixels(fromPreset, fromSettings, {0, 0, layout.width, layout.height}), 0);
     EXPECT_GT(differingPixels(fromState, defaults, response()), 1000);
 }
 
@@ -391,6 +400,8 @@ protected:
     void SetUp() override
     {
         std::filesystem::create_directory(folder / "folder");
+        std::ofstream(folder / "junk.vstpreset") << "VST3 and nothing that makes a preset";
+        std::ofstream(folder / "saved.state") << std::string(24, '\0');
         before = folder.names();
     }
 
@@ -427,11 +438,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EditorErrorsTest,
     ::testing::Values(
         BadInput{"NoEditor", editor({}, NOEDITOR_BUNDLE), {}, 1, "the plug-in has no editor"},
-        BadInput{"AttachRefused",
-                 editor({}, VARIANT_BUNDLE),
-                 {},
-                 1,
-                 "the editor refused to attach to the host's window"},
+        // Our VSTGUI layer refuses to attach an editor whose template is missing; the official
+        // one attaches it empty, at no size.
+        BadInput {
+            "AttachRefused", editor({}, VARIANT_BUNDLE), {}, 1,
+#if RUMBLET_OFFICIAL_VSTGUI
+                "the editor asks for an unusable size (0x0)"
+        },
+#else
+                "the editor refused to attach to the host's window"
+        },
+#endif
         BadInput{"UnknownParameter", editor({"--set", "Treble=1"}), {}, 1, "no parameter 'Treble'"},
         BadInput{"ValueNotANumber", editor({"--set", "Low=loud"}), {}, 2, "'loud' is not a number"},
         BadInput{"ValueAboveOne", editor({"--set", "Low=1.5"}), {}, 2, "outside the normalized"},
@@ -441,7 +458,27 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  1,
                  "none.state': no such file"},
-        BadInput{"ZeroRate", editor({"--rate", "0"}), {}, 2, "must be above 0"},
+        BadInput{"ZeroRate",
+                 editor({"--rate", "0"}),
+                 {},
+                 2,
+                 "--rate: 0 lies outside 1000 to 1536000 Hz"},
+        BadInput{"HugeRate", editor({"--rate", "1e308"}), {}, 2, "1e308 lies outside"},
+        BadInput{"DamagedPreset",
+                 editor({"--preset", "{dir}/junk.vstpreset"}),
+                 {},
+                 1,
+                 "junk.vstpreset': not a preset file"},
+        BadInput{"StateAndPreset",
+                 editor({"--state", "{dir}/saved.state", "--preset", "{dir}/junk.vstpreset"}),
+                 {},
+                 2,
+                 "give one"},
+        BadInput{"OutputIsTheState",
+                 editor({"--state", "{dir}/./saved.state"}, RUMBLET_BUNDLE, "{dir}/saved.state"),
+                 {},
+                 2,
+                 "saved.state' is the same file as --state"},
         BadInput{"ScaleTooLarge", editor({"--scale", "9"}), {}, 2, "--scale: 0.25 to 8"},
         BadInput{"ScaleNotANumber", editor({"--scale", "big"}), {}, 2, "'big' is not a number"},
         BadInput{"MissingBundle", editor({}, "{dir}/missing.vst3"), {}, 1, "no such bundle"},
@@ -482,6 +519,57 @@ INSTANTIATE_TEST_SUITE_P(
                  {kNoDisplay, {"PATH", "/nonexistent"}},
                  1,
                  "no X display is set and Xvfb is not installed"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An editor whose UI description is broken or missing refuses to attach; the error names the
+// file, and the line where expat stopped. Each case breaks a copy of the bundle.
+struct BrokenDescription
+{
+    const char* name;
+    std::optional<std::string> contents; // none: no description at all
+    const char* message;
+
+    friend void PrintTo(const BrokenDescription& c, std::ostream* os) { *os << c.name; }
+};
+
+class BrokenDescriptionTest : public ::testing::TestWithParam<BrokenDescription>
+{
+};
+
+TEST_P(BrokenDescriptionTest, NamesTheFileAndTheLine)
+{
+    ScratchFolder folder;
+    const std::filesystem::path bundle = folder.path / "rumblet.vst3";
+    std::filesystem::copy(RUMBLET_BUNDLE, bundle, std::filesystem::copy_options::recursive);
+    const std::filesystem::path description = bundle / "Contents/Resources/plug.uidesc";
+    if (GetParam().contents)
+        std::ofstream(description) << *GetParam().contents;
+    else
+        std::filesystem::remove(description);
+    const CommandResult run = runVst3host({"editor", bundle.string(), folder / "out.png"});
+    EXPECT_EQ(run.exitCode, 1);
+    // Our UI library refuses to attach; the official one attaches at no size.
+    EXPECT_TRUE(run.err.find("the editor refused to attach to the host's window: ") !=
+                    std::string::npos ||
+                run.err.find("the editor asks for an unusable size (0x0): ") != std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find(bundle.string() + "/Contents/Resources/" + GetParam().message),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(folder.names(), std::set<std::string>{"rumblet.vst3"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenDescriptionTest,
+    ::testing::Values(BrokenDescription{"MismatchedTag",
+                                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                        "<vstgui-ui-description version=\"1\">\n"
+                                        "\t<template name=\"view\" size=\"640, 400\">\n"
+                                        "</vstgui-ui-description>\n",
+                                        "plug.uidesc:4: mismatched tag"},
+                      BrokenDescription{"Empty", "", "plug.uidesc:1: no element found"},
+                      BrokenDescription{"Missing", std::nullopt, "*.uidesc: missing"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Without DISPLAY vst3host starts an X server of its own, sized for the editor, and stops it:

@@ -1,6 +1,7 @@
 #include "loaded_bundle.h"
 
 #include "plugids.h"
+#include "rumblet_version.h"
 
 #include "pluginterfaces/base/funknown.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
@@ -86,7 +87,7 @@ TEST_F(FactoryTest, ListsProcessorThenControllerInEveryInfoVersion)
         EXPECT_EQ(info.classFlags, expected.classFlags);
         EXPECT_STREQ(info.subCategories, expected.subCategories);
         EXPECT_STREQ(info.vendor, "");
-        EXPECT_STREQ(info.version, "1.0.0.1");
+        EXPECT_STREQ(info.version, RUMBLET_VERSION_STRING);
         EXPECT_STREQ(info.sdkVersion, "VST 3.7.0");
 
         PClassInfo info1;
@@ -99,13 +100,18 @@ TEST_F(FactoryTest, ListsProcessorThenControllerInEveryInfoVersion)
         EXPECT_EQ(std::memcmp(infoW.cid, info.cid, sizeof(TUID)), 0);
         EXPECT_EQ(wide(infoW.name),
                   std::u16string(expected.name, expected.name + std::strlen(expected.name)));
-        EXPECT_EQ(wide(infoW.version), u"1.0.0.1");
+        EXPECT_EQ(wide(infoW.version), u"" RUMBLET_VERSION_STRING);
         EXPECT_EQ(wide(infoW.sdkVersion), u"VST 3.7.0");
         EXPECT_STREQ(infoW.subCategories, expected.subCategories);
         EXPECT_EQ(infoW.classFlags, expected.classFlags);
     }
-    PClassInfo2 beyond;
-    EXPECT_EQ(factory3->getClassInfo2(2, &beyond), kResultFalse);
+    // An index beyond the classes is a bad argument, as the official SDK answers it.
+    PClassInfo beyond;
+    PClassInfo2 beyond2;
+    PClassInfoW beyondW;
+    EXPECT_EQ(factory3->getClassInfo(2, &beyond), kInvalidArgument);
+    EXPECT_EQ(factory3->getClassInfo2(2, &beyond2), kInvalidArgument);
+    EXPECT_EQ(factory3->getClassInfoUnicode(-1, &beyondW), kInvalidArgument);
 }
 
 TEST_F(FactoryTest, EveryCallHandsOutTheOneFactoryWithItsOwnReference)

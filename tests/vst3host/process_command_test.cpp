@@ -9,6 +9,7 @@
 
 #include <ostream>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -118,6 +119,8 @@ TEST_P(ProcessCommandTest, OutputEqualsTheToneStackRunDirectly)
                                             ? toneStack<double>(input, c.rate, c.block, c.knobs)
                                             : toneStack<float>(input, c.rate, c.block, c.knobs);
     EXPECT_TRUE(bitIdentical(output.interleaved, expected));
+    EXPECT_TRUE(std::all_of(output.interleaved.begin(), output.interleaved.end(),
+                            [](float sample) { return std::isfinite(sample); }));
     EXPECT_EQ(folder.names(), (std::set<std::string>{"in.wav", "out.wav"}));
 }
 
@@ -138,6 +141,18 @@ INSTANTIATE_TEST_SUITE_P(
                     96000,
                     512,
                     {0.5f, 0.5f, 1.0f, 0.25f}},
+        ProcessCase{"LowestRate",
+                    {"--rate", "1000", "--set", "Low=0.2"},
+                    2,
+                    1000,
+                    512,
+                    {0.2f, 0.5f, 0.5f, 0.25f}},
+        ProcessCase{"HighestRate",
+                    {"--rate", "1536000", "--set", "High=0.8"},
+                    2,
+                    1536000,
+                    512,
+                    {0.5f, 0.5f, 0.8f, 0.25f}},
         ProcessCase{"OddBlockSize",
                     {"--block", "100", "--set", "Low=0.1"},
                     2,

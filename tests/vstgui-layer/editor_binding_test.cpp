@@ -1,4 +1,6 @@
 #include "base/source/fstring.h"
+#include "editorcapture.h"
+#include "layerimage.h"
 #include "support/editorsupport.h"
 #include "support/tempdirectory.h"
 #include "support/testcontroller.h"
@@ -25,7 +27,7 @@ protected:
         { return new RecordingSubController(name, controller->events); };
         editor = new VST3Editor(controller, "view",
                                 directory.write("plug.uidesc", kEditorDescription).c_str());
-        ASSERT_TRUE(editor->openOffscreen());
+        ASSERT_TRUE(EditorCapture::open(*editor));
         frame = editor->getFrame();
     }
 
@@ -136,13 +138,13 @@ TEST_F(EditorBindingTest, AnEditThatTheControllerRefusesIsNotPerformed)
 TEST_F(EditorBindingTest, HostChangesReachTheControlsWhenPendingChangesAreApplied)
 {
     OffscreenImage before(400, 300), after(400, 300);
-    ASSERT_TRUE(editor->drawContent(before));
+    ASSERT_TRUE(EditorCapture::draw(*editor, before));
     controller->setParamNormalized(TestController::kLow, 0.8);
     EXPECT_FLOAT_EQ(controlAt(kLowKnob)->getValueNormalized(), 0.25f) << "delivery is deferred";
-    editor->applyPendingParameterChanges();
+    EditorCapture::applyPendingParameterChanges(*editor);
     EXPECT_FLOAT_EQ(controlAt(kLowKnob)->getValueNormalized(), 0.8f);
     EXPECT_TRUE(hostCalls().empty()) << "following the host is no edit";
-    ASSERT_TRUE(editor->drawContent(after));
+    ASSERT_TRUE(EditorCapture::draw(*editor, after));
     EXPECT_NE(before.getPixels(), after.getPixels());
 }
 

@@ -1,3 +1,5 @@
+#include "editorcapture.h"
+#include "layerimage.h"
 #include "plugframe.h"
 #include "runloop.h"
 #include "support/editorsupport.h"
@@ -41,7 +43,7 @@ TEST_F(EditorLifecycleTest, DelegateHearsOfSubControllersThenOpeningThenClosingB
 {
     auto editor = makeEditor(path);
     EXPECT_TRUE(controller->events.empty()) << "construction builds no views";
-    ASSERT_TRUE(editor->openOffscreen());
+    ASSERT_TRUE(EditorCapture::open(*editor));
     EXPECT_EQ(controller->events,
               (std::vector<std::string>{"createSubController Display", "didOpen"}));
     EXPECT_EQ(editor->removed(), kResultOk);
@@ -54,7 +56,7 @@ TEST_F(EditorLifecycleTest, DelegateHearsOfSubControllersThenOpeningThenClosingB
 TEST_F(EditorLifecycleTest, ExchangingTheViewReleasesTheOldSubControllerAndAsksForANewOne)
 {
     auto editor = makeEditor(path);
-    ASSERT_TRUE(editor->openOffscreen());
+    ASSERT_TRUE(EditorCapture::open(*editor));
     controller->events.clear();
     ASSERT_TRUE(editor->exchangeView("view"));
     EXPECT_EQ(controller->events,
@@ -87,7 +89,7 @@ TEST_F(EditorLifecycleTest, DescriptionsThatCannotBeLoadedMakeTheEditorRefuseToO
         EXPECT_EQ(
             editor->attached(reinterpret_cast<void*>(uintptr_t{1}), kPlatformTypeX11EmbedWindowID),
             kResultFalse);
-        EXPECT_FALSE(editor->openOffscreen());
+        EXPECT_FALSE(EditorCapture::open(*editor));
         EXPECT_EQ(editor->removed(), kResultFalse);
         editor->setFrame(nullptr);
     }
@@ -124,7 +126,7 @@ TEST_F(EditorLifecycleTest, SizeComesFromTheTemplateAndStaysWithinItsLimits)
     EXPECT_EQ(proposed.getWidth(), 800);
     EXPECT_EQ(proposed.getHeight(), 150);
 
-    ASSERT_TRUE(editor->openOffscreen());
+    ASSERT_TRUE(EditorCapture::open(*editor));
     EXPECT_TRUE(editor->requestResize(CPoint(1000, 500)));
     editor->getSize(&size);
     EXPECT_EQ(size.getWidth(), 800);
@@ -149,13 +151,13 @@ TEST_F(EditorLifecycleTest, ContentScaleMultipliesTheSizeAndTheDrawing)
     EXPECT_EQ(size.getWidth(), 800);
     EXPECT_EQ(size.getHeight(), 600);
 
-    ASSERT_TRUE(editor->openOffscreen());
+    ASSERT_TRUE(EditorCapture::open(*editor));
     OffscreenImage single(400, 300, 1.), doubled(400, 300, 2.);
-    ASSERT_TRUE(editor->drawContent(doubled));
+    ASSERT_TRUE(EditorCapture::draw(*editor, doubled));
     EXPECT_EQ(doubled.getPixelWidth(), 800);
     EXPECT_EQ(doubled.getPixel(10, 10), CColor(0x20, 0x20, 0x20));
     const auto file = (directory.path() / "editor.png").string();
-    EXPECT_TRUE(editor->writePNG(file));
+    EXPECT_TRUE(EditorCapture::writePNG(*editor, file));
     EXPECT_TRUE(std::filesystem::exists(file));
     editor->removed();
 }
@@ -164,7 +166,7 @@ TEST_F(EditorLifecycleTest, RelativeFileNamesAreReadFromTheResourceDirectory)
 {
     setResourceDirectory(directory.path().string());
     auto editor = makeEditor("plug.uidesc");
-    EXPECT_TRUE(editor->openOffscreen());
+    EXPECT_TRUE(EditorCapture::open(*editor));
     editor->removed();
     setResourceDirectory("");
 
@@ -181,7 +183,7 @@ TEST_F(EditorLifecycleTest, ReleasingTheEditorGivesBackItsControllerReference)
     controller->release();
     {
         auto editor = makeEditor(path);
-        ASSERT_TRUE(editor->openOffscreen());
+        ASSERT_TRUE(EditorCapture::open(*editor));
         // The host releases without calling removed(): the editor still closes cleanly.
     }
     EXPECT_EQ(controller->events.back(), "destroy Display");

@@ -1,13 +1,15 @@
 #include "cli/arguments.h"
 #include "cli/command.h"
-#include "cli/settings.h"
+#include "cli/filesinuse.h"
+#include "cli/processingrate.h"
+#include "cli/startingpoint.h"
 
 #include "core/audiosession.h"
 #include "core/hosterror.h"
 #include "core/module.h"
 #include "core/pendingfile.h"
 #include "core/plugininstance.h"
-#include "core/statefiles.h"
+#include "core/uidescriptions.h"
 
 #include "editorhost.h"
 #include "virtualdisplay.h"
@@ -15,6 +17,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <optional>
+#include <set>
+#include <string>
 
 namespace vst3host::cli
 {
@@ -24,21 +28,21 @@ namespace
 
 constexpr double kMinScale = 0.25;
 constexpr double kMaxScale = 8.0;
+constexpr double kDefaultProcessingRate = 48000;
 
 struct EditorOptions
 {
     std::string bundle;
     std::optional<std::string> output; // none: --interactive
-    double sampleRate = 48000;
+    StartingPoint start;
     double scale = 1;
-    std::vector<ParameterSetting> settings;
-    std::optional<std::string> stateIn;
 };
 
 EditorOptions parseOptions(Arguments arguments)
 {
-    const ParsedArguments parsed =
-        parseArguments(arguments, {"--set", "--rate", "--state", "--scale"}, {"--interactive"});
+    std::set<std::string> valueOptions = startingPointOptions();
+    valueOptions.insert("--scale");
+    const ParsedArguments parsed = parseArguments(arguments, valueOptions, {"--interactive"});
     EditorOptions options;
     if (parsed.flags.count("--interactive"))
     {
@@ -51,21 +55,15 @@ EditorOptions parseOptions(Arguments arguments)
     options.bundle = parsed.positional[0];
     if (parsed.positional.size() == 2)
         options.output = parsed.positional[1];
-    if (const std::string* rate = parsed.last("--rate"))
-    {
-        options.sampleRate = parseNumber(*rate, "--rate");
-        if (options.sampleRate <= 0)
-            throw UsageError("--rate: the sample rate must be above 0 Hz");
-    }
+    options.start = parseStartingPoint(parsed);
     if (const std::string* scale = parsed.last("--scale"))
     {
         options.scale = parseNumber(*scale, "--scale");
         if (options.scale < kMinScale || options.scale > kMaxScale)
             throw UsageError("--scale: 0.25 to 8");
     }
-    options.settings = parseSettings(parsed);
-    if (const std::string* state = parsed.last("--state"))
-        options.stateIn = *state;
+    if (options.output)
+        refuseOverwritingInputs(options.start.inputFiles(), {{"OUT.png", *options.output}});
     return options;
 }
 
@@ -102,24 +100,20 @@ private:
     void (*previousTerm)(int);
 };
 
-// The settings reach both sides as a host's would: the controller's parameters directly, the
-// processor's as parameter changes with a block; setupProcessing sends the controller the
-// sample rate.
-std::unique_ptr<AudioSession> prepare(PluginInstance& plugin, const EditorOptions& options)
+// An editor that refuses to attach, or to take a size, says nothing of why; its UI description
+// is the usual reason, and the host can read that itself.
+void openExplained(EditorHost& editor, const Module& module, double scale)
 {
-    if (options.stateIn)
-        plugin.restoreComponentState(readStateFile(*options.stateIn),
-                                     vst3host::quoted(*options.stateIn));
-    const ResolvedSettings settings = resolveSettings(options.settings, plugin);
-    for (const auto& [tag, value] : settings)
-        plugin.controller()->setParamNormalized(tag, value);
-    AudioSetup setup;
-    setup.sampleRate = options.sampleRate;
-    auto session = std::make_unique<AudioSession>(plugin, setup);
-    for (const auto& [tag, value] : settings)
-        session->queueParameterChange(tag, value);
-    session->flushParameterChanges();
-    return session;
+    try
+    {
+        editor.open("vst3host editor: " + module.bundlePath().filename().string(), scale);
+    }
+    catch (const EditorRefused& refused)
+    {
+        if (const auto problem = findUiDescriptionProblem(module.bundlePath()))
+            throw HostError(refused.what() + (": " + *problem));
+        throw;
+    }
 }
 
 int runEditor(Arguments arguments)
@@ -135,7 +129,10 @@ int runEditor(Arguments arguments)
     auto plugin = PluginInstance::create(*module);
     if (!plugin->controller())
         throw HostError("the plug-in has no edit controller, so no editor");
-    const auto session = prepare(*plugin, options);
+    AudioSetup setup;
+    setup.sampleRate = options.start.sampleRate.value_or(kDefaultProcessingRate);
+    const auto session = startSession(*plugin, options.start, setup);
+    session->flushParameterChanges();
     Steinberg::IPlugView* view =
         plugin->controller()->createView(Steinberg::Vst::ViewType::kEditor);
     if (!view)
@@ -154,7 +151,7 @@ int runEditor(Arguments arguments)
     std::optional<CloseOnSignals> closeOnSignals;
     if (!output)
         closeOnSignals.emplace();
-    editor.open("vst3host editor: " + module->bundlePath().filename().string(), options.scale);
+    openExplained(editor, *module, options.scale);
     if (!output)
     {
         editor.runUntilClosed(CloseOnSignals::interrupted);
@@ -168,15 +165,18 @@ int runEditor(Arguments arguments)
     return 0;
 }
 
-const CommandRegistration registration({
-    "editor",
-    "BUNDLE OUT.png [--set NAME_OR_TAG=VALUE]... [--state FILE] [--rate HZ] [--scale S]\n"
-    "      or BUNDLE --interactive [--set ...] [--state FILE] [--rate HZ] [--scale S]",
+const std::string kUsage = "BUNDLE OUT.png " + std::string(kStartingPointUsage) +
+                           " [--scale S]\n"
+                           "      or BUNDLE --interactive " +
+                           std::string(kStartingPointUsage) + " [--scale S]";
+const std::string kSummary =
     "opens the plug-in's editor in an X11 window as a DAW does and saves what it shows as PNG\n"
     "      (without DISPLAY on a private Xvfb), or shows it until the window is closed;\n"
-    "      --rate is the processing rate the plug-in is told (default 48000)",
-    runEditor,
-});
+    "      --rate (" +
+    processingRateRange() + ") is the processing rate the plug-in is told (default " +
+    std::to_string(int(kDefaultProcessingRate)) + ")";
+
+const CommandRegistration registration({"editor", kUsage, kSummary, runEditor});
 
 } // namespace
 

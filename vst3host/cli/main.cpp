@@ -3,6 +3,8 @@
 
 #include "core/pendingfile.h"
 
+#include "rumblet_version.h"
+
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -16,7 +18,8 @@ using vst3host::cli::Command;
 
 void printUsage(std::FILE* out)
 {
-    std::fprintf(out, "usage: vst3host COMMAND ARGUMENTS\n\ncommands:\n");
+    std::fprintf(out, "usage: vst3host COMMAND ARGUMENTS\n       vst3host --help | --version\n\n"
+                      "commands:\n");
     for (const Command& command : vst3host::cli::registeredCommands())
         std::fprintf(out, "  %.*s %.*s\n      %.*s\n", int(command.name.size()),
                      command.name.data(), int(command.usage.size()), command.usage.data(),
@@ -67,6 +70,11 @@ int main(int argc, char** argv)
     {
         printUsage(argc < 2 ? stderr : stdout);
         return argc < 2 ? 2 : 0;
+    }
+    if (std::string(argv[1]) == "--version")
+    {
+        std::printf("vst3host %s\n", RUMBLET_VERSION_STRING);
+        return 0;
     }
     const Command* command = vst3host::cli::findCommand(argv[1]);
     if (!command)

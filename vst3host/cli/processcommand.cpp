@@ -1,7 +1,9 @@
 #include "cli/arguments.h"
 #include "cli/command.h"
+#include "cli/filesinuse.h"
+#include "cli/processingrate.h"
 #include "cli/progress.h"
-#include "cli/settings.h"
+#include "cli/startingpoint.h"
 
 #include "core/audiofile.h"
 #include "core/audiosession.h"
@@ -12,6 +14,8 @@
 #include "core/statefiles.h"
 
 #include <optional>
+#include <set>
+#include <string>
 
 namespace vst3host::cli
 {
@@ -26,38 +30,24 @@ struct ProcessOptions
     std::string bundle;
     std::string input;
     std::string output;
-    std::optional<double> sampleRate;
+    StartingPoint start;
     int blockSize = 512;
     int precision = 32;
-    std::vector<ParameterSetting> settings;
-    std::optional<std::string> stateIn, stateOut, presetIn, presetOut;
+    std::optional<std::string> stateOut, presetOut;
 };
-
-std::optional<std::string> optionalValue(const ParsedArguments& parsed, const char* option)
-{
-    const std::string* value = parsed.last(option);
-    return value ? std::optional<std::string>(*value) : std::nullopt;
-}
 
 ProcessOptions parseOptions(Arguments arguments)
 {
-    const ParsedArguments parsed =
-        parseArguments(arguments,
-                       {"--rate", "--block", "--set", "--state", "--save-state", "--preset",
-                        "--save-preset", "--precision"},
-                       {});
+    std::set<std::string> valueOptions = startingPointOptions();
+    valueOptions.insert({"--block", "--save-state", "--save-preset", "--precision"});
+    const ParsedArguments parsed = parseArguments(arguments, valueOptions, {});
     if (parsed.positional.size() != 3)
         throw UsageError("expected BUNDLE IN OUT");
     ProcessOptions options;
     options.bundle = parsed.positional[0];
     options.input = parsed.positional[1];
     options.output = parsed.positional[2];
-    if (const std::string* rate = parsed.last("--rate"))
-    {
-        options.sampleRate = parseNumber(*rate, "--rate");
-        if (*options.sampleRate <= 0)
-            throw UsageError("--rate: the sample rate must be above 0 Hz");
-    }
+    options.start = parseStartingPoint(parsed);
     if (const std::string* block = parsed.last("--block"))
     {
         options.blockSize = parseInteger(*block, "--block");
@@ -71,36 +61,43 @@ ProcessOptions parseOptions(Arguments arguments)
         if (options.precision != 32 && options.precision != 64)
             throw UsageError("--precision: 32 or 64");
     }
-    options.settings = parseSettings(parsed);
-    options.stateIn = optionalValue(parsed, "--state");
-    options.stateOut = optionalValue(parsed, "--save-state");
-    options.presetIn = optionalValue(parsed, "--preset");
-    options.presetOut = optionalValue(parsed, "--save-preset");
-    if (options.stateIn && options.presetIn)
-        throw UsageError("--state and --preset both set the plug-in's state: give one");
+    if (const std::string* stateOut = parsed.last("--save-state"))
+        options.stateOut = *stateOut;
+    if (const std::string* presetOut = parsed.last("--save-preset"))
+        options.presetOut = *presetOut;
     return options;
 }
 
-void restoreStartingState(const ProcessOptions& options, PluginInstance& plugin)
+void checkFilesInUse(const ProcessOptions& options)
 {
-    if (options.stateIn)
-        plugin.restoreComponentState(readStateFile(*options.stateIn),
-                                     vst3host::quoted(*options.stateIn));
-    if (options.presetIn)
-        loadPresetFile(plugin, *options.presetIn);
+    std::vector<FileArgument> inputs = options.start.inputFiles();
+    inputs.push_back({"IN", options.input});
+    std::vector<FileArgument> outputs{{"OUT", options.output}};
+    if (options.stateOut)
+        outputs.push_back({"--save-state", *options.stateOut});
+    if (options.presetOut)
+        outputs.push_back({"--save-preset", *options.presetOut});
+    refuseOverwritingInputs(inputs, outputs);
 }
 
 int runProcess(Arguments arguments)
 {
     const ProcessOptions options = parseOptions(arguments);
+    checkFilesInUse(options);
     AudioFileReader reader(options.input);
+    AudioSetup setup;
+    setup.channels = reader.channels();
+    setup.sampleRate =
+        options.start.sampleRate
+            ? *options.start.sampleRate
+            : checkedProcessingRate(reader.sampleRate(), vst3host::quoted(options.input));
+    setup.maxBlockSize = options.blockSize;
+    setup.sampleSize =
+        options.precision == 64 ? Steinberg::Vst::kSample64 : Steinberg::Vst::kSample32;
+
     auto module = Module::load(options.bundle);
     auto plugin = PluginInstance::create(*module);
-    restoreStartingState(options, *plugin);
-    const auto settings = resolveSettings(options.settings, *plugin);
-    for (const auto& [tag, value] : settings)
-        if (auto* controller = plugin->controller())
-            controller->setParamNormalized(tag, value);
+    auto session = startSession(*plugin, options.start, setup);
 
     PendingFile output(options.output);
     std::optional<PendingFile> stateOut, presetOut;
@@ -111,20 +108,12 @@ int runProcess(Arguments arguments)
 
     AudioFileWriter writer(output, reader.channels(), reader.sampleRate());
     {
-        AudioSetup setup;
-        setup.channels = reader.channels();
-        setup.sampleRate = options.sampleRate.value_or(double(reader.sampleRate()));
-        setup.maxBlockSize = options.blockSize;
-        setup.sampleSize =
-            options.precision == 64 ? Steinberg::Vst::kSample64 : Steinberg::Vst::kSample32;
-        AudioSession session(*plugin, setup);
-        for (const auto& [tag, value] : settings)
-            session.queueParameterChange(tag, value);
         ProgressLine progress("processing " + options.input, reader.frames(), reader.sampleRate());
-        renderFile(session, reader, writer,
+        renderFile(*session, reader, writer,
                    [&progress](std::int64_t done) { progress.update(done); });
-        session.flushParameterChanges();
     }
+    session->flushParameterChanges();
+    session.reset();
     writer.finish();
 
     if (stateOut)
@@ -139,15 +128,17 @@ int runProcess(Arguments arguments)
     return 0;
 }
 
-const CommandRegistration registration({
-    "process",
-    "BUNDLE IN OUT [--rate HZ] [--block N] [--set NAME_OR_TAG=VALUE]... [--state FILE] "
-    "[--save-state FILE] [--preset FILE.vstpreset] [--save-preset FILE.vstpreset] "
-    "[--precision 32|64]",
-    "filters an audio file through the plug-in into a 32-bit float WAV at the file's rate\n"
-    "      (--rate only changes the rate the plug-in is told); --set values are normalized",
-    runProcess,
-});
+const std::string kUsage = "BUNDLE IN OUT " + std::string(kStartingPointUsage) +
+                           " [--block N] [--precision 32|64] [--save-state FILE] "
+                           "[--save-preset FILE.vstpreset]";
+const std::string kSummary =
+    "filters an audio file through the plug-in into a 32-bit float WAV at the file's rate;\n"
+    "      --rate (" +
+    processingRateRange() +
+    ") changes only the rate the plug-in is told;\n"
+    "      --set values are normalized; no output may be an input or another output";
+
+const CommandRegistration registration({"process", kUsage, kSummary, runProcess});
 
 } // namespace
 

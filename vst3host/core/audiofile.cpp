@@ -2,6 +2,7 @@
 
 #include "core/hosterror.h"
 #include "core/pendingfile.h"
+#include "core/wavdatasize.h"
 
 #include <string>
 
@@ -25,6 +26,16 @@ AudioFileReader::AudioFileReader(const fs::path& path) : path(path)
     {
         sf_close(file);
         throw HostError(quoted(path) + ": not a readable audio file (no channels or no rate)");
+    }
+    // A cut-short file is most often an interrupted copy or recording: its output would look
+    // complete and be short, so it is refused rather than processed as far as it goes.
+    if (const auto data = readWavDataSize(path); data && data->announcedBytes > data->presentBytes)
+    {
+        sf_close(file);
+        throw HostError(quoted(path) + ": cut short: its header announces " +
+                        std::to_string(data->announcedBytes / data->bytesPerFrame) +
+                        " frames, the file holds " +
+                        std::to_string(data->presentBytes / data->bytesPerFrame));
     }
 }
 

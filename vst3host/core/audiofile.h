@@ -14,7 +14,8 @@ class PendingFile;
 class AudioFileReader
 {
 public:
-    // Throws HostError naming the file when it is missing, not a file or not audio.
+    // Throws HostError naming the file when it is missing, not a file, not audio, or a WAV
+    // file with less audio than its header announces.
     explicit AudioFileReader(const std::filesystem::path& path);
     ~AudioFileReader();
     AudioFileReader(const AudioFileReader&) = delete;

@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -48,6 +49,24 @@ void applyUmaskPermissions(int fd)
     fchmod(fd, 0666 & ~mask);
 }
 
+// Holds off every signal for its lifetime, so the handler never sees half of a change.
+class SignalsHeld
+{
+public:
+    SignalsHeld()
+    {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &previous);
+    }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t previous;
+};
+
 } // namespace
 
 PendingFile::PendingFile(fs::path target) : targetPath(std::move(target))
@@ -62,21 +81,29 @@ PendingFile::PendingFile(fs::path target) : targetPath(std::move(target))
     const std::string pattern = (folder / hiddenName).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    fd = mkstemp(name.data());
+    {
+        // A signal between creating the file and registering its name would leave it behind.
+        const SignalsHeld held;
+        fd = mkstemp(name.data());
+        if (fd >= 0)
+        {
+            temporaryPath = name.data();
+            registrySlot = registerTemporary(temporaryPath.c_str());
+        }
+    }
     if (fd < 0)
         throw HostError(describe(targetPath, "cannot create the output"));
-    temporaryPath = name.data();
-    registrySlot = registerTemporary(temporaryPath.c_str());
     applyUmaskPermissions(fd);
 }
 
+// Unlinked before its name is forgotten: a signal in between finds nothing left to remove.
 PendingFile::~PendingFile()
 {
-    forgetTemporary();
     if (fd >= 0)
         close(fd);
     if (!committed && !temporaryPath.empty())
         unlink(temporaryPath.c_str());
+    forgetTemporary();
 }
 
 void PendingFile::forgetTemporary()

@@ -145,10 +145,21 @@ std::vector<char> PluginInstance::componentState() const
     return std::vector<char>(stream.getData(), stream.getData() + stream.getSize());
 }
 
-void PluginInstance::restoreComponentState(const std::vector<char>& state,
-                                           const std::string& origin)
+namespace
 {
-    MemoryStream stream(const_cast<char*>(state.data()), static_cast<TSize>(state.size()));
+
+// Reads only: the SDK's memory stream takes a mutable pointer but does not write through it
+// unless written to.
+MemoryStream readingStream(std::span<const char> bytes)
+{
+    return MemoryStream(const_cast<char*>(bytes.data()), static_cast<TSize>(bytes.size()));
+}
+
+} // namespace
+
+void PluginInstance::restoreComponentState(std::span<const char> state, const std::string& origin)
+{
+    MemoryStream stream = readingStream(state);
     if (componentPart->setState(&stream) != kResultOk)
         throw HostError(origin + ": the plug-in refused this state");
     if (!controllerPart || controllerIsComponent)
@@ -156,6 +167,17 @@ void PluginInstance::restoreComponentState(const std::vector<char>& state,
     stream.seek(0, IBStream::kIBSeekSet, nullptr);
     if (controllerPart->setComponentState(&stream) != kResultOk)
         throw HostError(origin + ": the plug-in's controller refused this state");
+}
+
+void PluginInstance::restoreControllerState(std::span<const char> state, const std::string& origin)
+{
+    // One object for both sides has one setState: the component's, restored already.
+    if (!controllerPart || controllerIsComponent)
+        return;
+    MemoryStream stream = readingStream(state);
+    const tresult answer = controllerPart->setState(&stream);
+    if (answer != kResultOk && answer != kNotImplemented)
+        throw HostError(origin + ": the plug-in's controller refused its own state");
 }
 
 PluginInstance::~PluginInstance()

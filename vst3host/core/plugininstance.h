@@ -9,6 +9,8 @@
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace vst3host
@@ -49,8 +51,11 @@ public:
     // The processor's state, as getState writes it.
     std::vector<char> componentState() const;
     // setState on the processor and setComponentState on the controller; throws HostError
-    // naming `origin` when either refuses.
-    void restoreComponentState(const std::vector<char>& state, const std::string& origin);
+    // naming `origin` when either answers anything but kResultOk.
+    void restoreComponentState(std::span<const char> state, const std::string& origin);
+    // The controller's own state, for a controller that keeps one: kNotImplemented says it
+    // keeps none. Throws HostError naming `origin` when it refuses.
+    void restoreControllerState(std::span<const char> state, const std::string& origin);
 
 private:
     PluginInstance(Steinberg::IPluginFactory& factory, const Steinberg::FUID& processorClass,

@@ -2,10 +2,13 @@
 
 #include "core/hosterror.h"
 #include "core/plugininstance.h"
+#include "core/presetlayout.h"
 
 #include "public.sdk/source/common/memorystream.h"
 #include "public.sdk/source/vst/vstpresetfile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 
@@ -49,14 +52,22 @@ std::vector<char> readStateFile(const fs::path& path)
     return readWholeFile(path, "state");
 }
 
+// The preset's chunks are read here, not by the SDK's preset reader, which trusts every offset
+// in the file and counts a state the plug-in answers kNotImplemented as restored.
 void loadPresetFile(PluginInstance& plugin, const fs::path& path)
 {
-    std::vector<char> bytes = readWholeFile(path, "preset");
-    IPtr<MemoryStream> stream =
-        owned(new MemoryStream(bytes.data(), static_cast<TSize>(bytes.size())));
-    if (!PresetFile::loadPreset(stream, plugin.processorClassId(), &plugin.component(),
-                                plugin.controller()))
-        throw HostError(quoted(path) + ": not a preset of this plug-in, or the plug-in refused it");
+    const std::vector<char> bytes = readWholeFile(path, "preset");
+    const std::string name = quoted(path);
+    const PresetLayout layout = readPresetLayout(bytes, name);
+    char processorClass[33] = {};
+    plugin.processorClassId().toString(processorClass);
+    if (!std::equal(layout.classId.begin(), layout.classId.end(), processorClass,
+                    [](char a, char b) { return std::toupper(a) == std::toupper(b); }))
+        throw HostError(name + ": not a preset of this plug-in (it is for class " + layout.classId +
+                        ")");
+    plugin.restoreComponentState(PresetLayout::contents(bytes, *layout.find("Comp")), name);
+    if (const PresetChunk* controllerState = layout.find("Cont"))
+        plugin.restoreControllerState(PresetLayout::contents(bytes, *controllerState), name);
 }
 
 // The controller's own state goes in only when it has one (kNotImplemented means none).

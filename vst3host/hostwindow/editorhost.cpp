@@ -83,13 +83,13 @@ void EditorHost::open(const std::string& title, double scale)
     view->setFrame(plugFrame);
     if (view->attached(reinterpret_cast<void*>(uintptr_t{window->getWindowID()}),
                        kPlatformTypeX11EmbedWindowID) != kResultTrue)
-        throw std::runtime_error("the editor refused to attach to the host's window");
+        throw EditorRefused("the editor refused to attach to the host's window");
     attached = true;
     const ViewRect attachedSize = getViewSize();
     if (attachedSize.getWidth() <= 0 || attachedSize.getHeight() <= 0 ||
         attachedSize.getWidth() > kLargestWindow || attachedSize.getHeight() > kLargestWindow)
-        throw std::runtime_error("the editor asks for an unusable size (" +
-                                 sizeText(attachedSize.getWidth(), attachedSize.getHeight()) + ")");
+        throw EditorRefused("the editor asks for an unusable size (" +
+                            sizeText(attachedSize.getWidth(), attachedSize.getHeight()) + ")");
     if (!sameSize(attachedSize, size))
         window->resize(attachedSize.getWidth(), attachedSize.getHeight());
     applyScale(scale);
@@ -161,7 +161,9 @@ WindowCapture EditorHost::captureWhenDrawn()
 
 void EditorHost::runUntilClosed(const volatile std::sig_atomic_t& interrupted)
 {
-    ViewRect handled(0, 0, window->getWidth(), window->getHeight());
+    // From the view's size, not the window's: a resize the window took while the editor was
+    // opening (its events are read then too) still reaches the view.
+    ViewRect handled = getViewSize();
     const auto windowChanged = [&] {
         return window->getWidth() != handled.getWidth() ||
                window->getHeight() != handled.getHeight();

@@ -9,10 +9,20 @@
 
 #include <csignal>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace vst3host
 {
+
+// The view answered IPlugView::attached with anything but kResultTrue, or attached asking for
+// no usable size: what editors do, depending on their UI library, when their UI description
+// is broken.
+class EditorRefused : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // A plug-in's editor shown the way a DAW shows it on Linux: in a top-level X11 window of the
 // host, attached with kPlatformTypeX11EmbedWindowID, its events and timers served by the

@@ -81,13 +81,13 @@ void RunLoop::serveDescriptors(Clock::time_point deadline)
     }
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
     const int timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0));
-    const int ready = poll(descriptors.data(), descriptors.size(), timeout);
-    if (ready <= 0)
-        return;
+    poll(descriptors.data(), descriptors.size(), timeout);
+    // Every handler is called each round, its descriptor readable or not: an X connection's
+    // library reads the events that arrive while it waits for a reply into a queue of its own,
+    // and then its descriptor stays quiet while those events (the first expose among them)
+    // wait. DAWs serve handlers so too; a handler reads without blocking.
     for (size_t i = 0; i < descriptors.size(); ++i)
     {
-        if (descriptors[i].revents == 0)
-            continue;
         // A handler unregistered by an earlier callback of this round is not called.
         auto entry = std::find_if(eventHandlers.begin(), eventHandlers.end(),
                                   [&](const EventHandlerEntry& e) { return e.id == ids[i]; });

@@ -1,5 +1,7 @@
 // A plug-in-like module holding the UI library: it registers a view creator during static
 // initialisation and opens, draws and closes an editor when asked.
+#include "editorcapture.h"
+#include "layerimage.h"
 #include "public.sdk/source/vst/vsteditcontroller.h"
 #include "vstgui/lib/controls/ccontrol.h"
 #include "vstgui/lib/offscreenimage.h"
@@ -39,11 +41,11 @@ extern "C" __attribute__((visibility("default"))) int openAndDrawEditor(const ch
 {
     auto controller = Steinberg::owned(new ModuleController);
     auto editor = Steinberg::owned(new VSTGUI::VST3Editor(controller, "view", descriptionFile));
-    if (!editor->openOffscreen())
+    if (!EditorCapture::open(*editor))
         return 0;
     controller->setParamNormalized(102, 0.9);
     VSTGUI::OffscreenImage image(400, 300);
-    const bool drawn = editor->drawContent(image);
+    const bool drawn = EditorCapture::draw(*editor, image);
     editor->removed();
     return drawn ? 1 : 0;
 }

@@ -383,12 +383,4 @@ bool VST3Editor::drawContent(OffscreenImage& image)
     return true;
 }
 
-bool VST3Editor::writePNG(const std::string& path)
-{
-    if (!frame)
-        return false;
-    OffscreenImage image(frame->getWidth(), frame->getHeight(), scaleFactor);
-    return drawContent(image) && image.writePNG(path);
-}
-
 } // namespace VSTGUI

@@ -8,6 +8,11 @@
 #include <memory>
 #include <string>
 
+namespace EditorCapture
+{
+struct LayerAccess;
+}
+
 namespace VSTGUI
 {
 
@@ -95,15 +100,6 @@ public:
     double getContentScaleFactor() const { return scaleFactor; }
     bool isOpen() const { return open; }
 
-    // Opens the editor without a window: views, bindings and didOpen as for attached().
-    // removed() closes it. For rendering and tests.
-    bool openOffscreen();
-    // Shows on the controls the parameter changes that arrived since the last timer tick.
-    void applyPendingParameterChanges();
-    // Draws the open editor's content at its current size and scale.
-    bool drawContent(OffscreenImage& image);
-    bool writePNG(const std::string& path);
-
     OBJ_METHODS(VST3Editor, Steinberg::Vst::EditorView)
     DEFINE_INTERFACES
     DEF_INTERFACE(Steinberg::IPlugViewContentScaleSupport)
@@ -111,6 +107,16 @@ public:
     REFCOUNT_METHODS(Steinberg::Vst::EditorView)
 
 private:
+    // Drawing without a host window, for tests and benchmarks, goes through this helper.
+    friend struct ::EditorCapture::LayerAccess;
+
+    // Opens the editor without a window: views, bindings and didOpen as for attached().
+    // removed() closes it.
+    bool openOffscreen();
+    // Shows on the controls the parameter changes that arrived since the last timer tick.
+    void applyPendingParameterChanges();
+    // Draws the open editor's content at its current size and scale.
+    bool drawContent(OffscreenImage& image);
     bool buildContent();
     void releaseContent();
     ParameterBinding* bindingFor(const CControl* control) const;

@@ -113,7 +113,9 @@ tresult PLUGIN_API CPluginFactory::getClassInfo(int32 index, PClassInfo* info)
     if (!info)
         return kInvalidArgument;
     const PClassEntry* entry = entryAt(index);
-    if (!entry || entry->isUnicode)
+    if (!entry)
+        return kInvalidArgument;
+    if (entry->isUnicode)
         return kResultFalse;
     *info = PClassInfo(entry->info8.cid, entry->info8.cardinality, entry->info8.category,
                        entry->info8.name);
@@ -125,7 +127,9 @@ tresult PLUGIN_API CPluginFactory::getClassInfo2(int32 index, PClassInfo2* info)
     if (!info)
         return kInvalidArgument;
     const PClassEntry* entry = entryAt(index);
-    if (!entry || entry->isUnicode)
+    if (!entry)
+        return kInvalidArgument;
+    if (entry->isUnicode)
         return kResultFalse;
     *info = entry->info8;
     return kResultOk;
@@ -137,7 +141,7 @@ tresult PLUGIN_API CPluginFactory::getClassInfoUnicode(int32 index, PClassInfoW*
         return kInvalidArgument;
     const PClassEntry* entry = entryAt(index);
     if (!entry)
-        return kResultFalse;
+        return kInvalidArgument;
     *info = entry->info16;
     return kResultOk;
 }

@@ -1,0 +1,54 @@
+# The Debian package: the bundle in /usr/lib/vst3, the factory presets in
+# /usr/share/vst3/presets/<vendor>/rumblet/, and vst3host with its man page. Its files are the
+# "system" component, left out of a plain cmake --install; cpack installs that component alone
+# under /usr.
+set(RUMBLET_MAINTAINER "Veldrane Audio <support@veldrane.example>")
+set(package_files "${CMAKE_BINARY_DIR}/package-files")
+
+# The man page and the changelog carry the project version; Debian keeps both compressed.
+configure_file(docs/vst3host.1.in "${package_files}/vst3host.1" @ONLY)
+string(TIMESTAMP RUMBLET_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+configure_file(packaging/changelog.in "${package_files}/changelog" @ONLY)
+set(compressed "")
+foreach(file vst3host.1 changelog)
+    add_custom_command(OUTPUT "${package_files}/${file}.gz"
+        COMMAND gzip -9nkf "${package_files}/${file}"
+        DEPENDS "${package_files}/${file}"
+        VERBATIM)
+    list(APPEND compressed "${package_files}/${file}.gz")
+endforeach()
+add_custom_target(rumblet_package_files ALL DEPENDS ${compressed})
+
+set(system_only COMPONENT system EXCLUDE_FROM_ALL)
+rumblet_install_bundle(rumblet DESTINATION lib/vst3 ${system_only})
+install(FILES ${RUMBLET_PRESET_FILES}
+    DESTINATION "share/vst3/presets/${RUMBLET_VENDOR}/rumblet" ${system_only})
+install(TARGETS vst3host RUNTIME DESTINATION bin ${system_only})
+install(FILES "${package_files}/vst3host.1.gz" DESTINATION share/man/man1 ${system_only})
+install(FILES "${package_files}/changelog.gz" packaging/copyright
+    DESTINATION share/doc/rumblet ${system_only})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME rumblet)
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_VENDOR "${RUMBLET_VENDOR}")
+set(CPACK_PACKAGE_CONTACT "${RUMBLET_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "amplifier tone stack as a VST 3 audio effect")
+# The long description under the summary, in lines of at most 80 as Debian wants them.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "rumblet models the passive tone stack of a classic amplifier, with Low, Mid,
+High and Gain knobs and an editor that plots the stack's frequency response.
+The package installs the VST 3 plug-in into /usr/lib/vst3, where Linux hosts
+find it, its factory presets, and vst3host, a small VST 3 host for the command
+line.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};rumblet;system;/")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://veldrane.example")
+# The runtime libraries (cairo, xcb, expat, fontconfig, sndfile, ...) come from dpkg-shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# vst3host editor draws on a private Xvfb when there is no display.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS xvfb)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)

@@ -1,0 +1,24 @@
+# Cross-building for 64-bit Windows with MinGW-w64 (posix threads) on Debian; programs that the
+# build runs (the SDK's moduleinfotool) run under Wine.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+
+# The SDK decides its platform from these; the bundle folder layout comes with the bundle option.
+set(SMTG_WIN ON CACHE INTERNAL "")
+set(SMTG_LINUX OFF CACHE INTERNAL "")
+set(SMTG_CREATE_BUNDLE_FOR_WINDOWS ON CACHE BOOL "")
+# No MinGW runtime DLLs beside the plug-in or the validator.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
+set(SMTG_CREATE_MODULE_INFO OFF CACHE BOOL "")
+# VSTGUI's standalone library has no MinGW sources (see cmake/PatchSdkForMinGW.cmake).
+set(VSTGUI_STANDALONE OFF CACHE BOOL "")

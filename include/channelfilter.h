@@ -1,0 +1,45 @@
+#pragma once
+
+#include "filter.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace Veldrane::Kelmora::Detail
+{
+
+// One non-finite sample would otherwise leave the channel outputting NaN for good. A
+// non-finite value anywhere in a history reaches the newest output (through b0·x or a·y, and
+// no later sum makes it finite again), so y1 alone tells which histories hold one.
+template <typename Real> History<Real> finiteOrCleared(const History<Real>& h)
+{
+    return std::isfinite(h.y1) ? h : History<Real>{};
+}
+
+// The difference equation written out for one channel, every product and sum in the
+// precision of the coefficient set, in this order: y = b0·x + b1·x1, + b2·x2, + b3·x3,
+// − a1·y1, − a2·y2, − a3·y3. Each input is read before its output is written, so `out` may be
+// `in`.
+template <typename Real, typename SampleType>
+void filterChannel(const SampleType* in, SampleType* out, const CoefficientSet<Real>& design,
+                   History<Real>& history, Real g, int32_t numSamples)
+{
+    // Local copies: a store to `out` could otherwise change them for all the compiler knows.
+    const CoefficientSet<Real> c = design;
+    History<Real> s = history;
+    for (int32_t i = 0; i < numSamples; ++i)
+    {
+        const Real x = Real(in[i]);
+        Real y = c.b0 * x + c.b1 * s.x1;
+        y = y + c.b2 * s.x2;
+        y = y + c.b3 * s.x3;
+        y = y - c.a1 * s.y1;
+        y = y - c.a2 * s.y2;
+        y = y - c.a3 * s.y3;
+        s = {x, s.x1, s.x2, y, s.y1, s.y2};
+        out[i] = SampleType(g * y);
+    }
+    history = finiteOrCleared(s);
+}
+
+} // namespace Veldrane::Kelmora::Detail

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "pluginterfaces/base/ftypes.h"
+
+namespace Steinberg
+{
+class IBStream;
+}
+
+namespace Veldrane::Kelmora
+{
+
+// The settings the host saves for the plug-in, in the order of their bytes: 24 little-endian
+// bytes without a header, Low, Mid, High and Gain as float32, then On and Bypass as int32.
+// The processor writes it and reads it back; the controller reads it to mirror the processor.
+// Threads: a plain value; each caller reads and writes its own, on the host's UI thread.
+struct ComponentState
+{
+    static constexpr int kFieldCount = 6;
+
+    float low = 0;
+    float mid = 0;
+    float high = 0;
+    float gain = 0;
+    Steinberg::int32 on = 0;
+    Steinberg::int32 bypass = 0;
+
+    // A knob that is NaN or infinite would leave the filter outputting NaN for good.
+    bool knobsFinite() const;
+};
+
+// The one reading of a switch integer, so the processor and the controller agree: only a
+// positive value switches on; a negative one reads as off.
+inline bool switchIsSet(Steinberg::int32 value)
+{
+    return value > 0;
+}
+
+// Writes the 24 bytes. Failed writes go unnoticed: the host cannot be told of them.
+void writeComponentState(Steinberg::IBStream& stream, const ComponentState& state);
+
+// Reads the fields in order and stops at the first that the stream does not hold in full.
+// Answers how many it read: kFieldCount for a whole state. Fields not read keep their values;
+// bytes after the state stay unread.
+int readComponentState(Steinberg::IBStream& stream, ComponentState& state);
+
+} // namespace Veldrane::Kelmora

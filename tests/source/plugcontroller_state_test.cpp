@@ -1,0 +1,88 @@
+#include "plugcontroller.h"
+#include "plugids.h"
+#include "processor_harness.h"
+
+#include "public.sdk/source/common/memorystream.h"
+#include "public.sdk/source/vst/hosting/hostclasses.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using namespace Veldrane::Kelmora;
+using Testing::ProcessorHarness;
+using Testing::stateOf;
+
+namespace
+{
+
+class ControllerState : public testing::Test
+{
+protected:
+    void SetUp() override { controller->initialize(host.get()); }
+    void TearDown() override { controller->terminate(); }
+
+    tresult load(std::vector<uint8_t> bytes)
+    {
+        MemoryStream stream(bytes.data(), static_cast<TSize>(bytes.size()));
+        return controller->setComponentState(&stream);
+    }
+
+    std::vector<ParamValue> values() const
+    {
+        std::vector<ParamValue> all;
+        for (ParamID tag : {kLowId, kMidId, kHighId, kGainId, kOnId, kBypassId})
+            all.push_back(controller->getParamNormalized(tag));
+        return all;
+    }
+
+    std::unique_ptr<HostApplication> host = std::make_unique<HostApplication>();
+    IPtr<PlugController> controller = Steinberg::owned(new PlugController());
+};
+
+// Nothing of such a state is applied, not even the knobs before the bad one, and not when the
+// stream breaks off right after it.
+TEST_F(ControllerState, AStateWithAKnobThatIsNotAFiniteNumberIsRefusedWhole)
+{
+    ASSERT_EQ(load(stateOf(0.1f, 0.2f, 0.3f, 0.4f, 0, 1)), kResultOk);
+    const std::vector<ParamValue> before = values();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (size_t knob = 0; knob < 4; ++knob)
+        for (float bad : {std::numeric_limits<float>::quiet_NaN(), inf, -inf})
+            for (size_t length : {size_t(24), 4 * knob + 4})
+            {
+                std::vector<uint8_t> bytes = stateOf(0.9f, 0.8f, 0.7f, 0.6f, 1, 0);
+                std::memcpy(bytes.data() + 4 * knob, &bad, 4);
+                bytes.resize(length);
+                EXPECT_EQ(load(bytes), kResultFalse) << knob << " = " << bad << ", " << length;
+                EXPECT_EQ(values(), before) << knob << " = " << bad << ", " << length;
+            }
+}
+
+// What the controller shows for the switches is what the processor does with them.
+TEST_F(ControllerState, SwitchesReadAsTheProcessorReadsThem)
+{
+    for (int32 value : {-9, -1, 0, 1, 7})
+    {
+        const std::vector<uint8_t> bytes = stateOf(0.5f, 0.5f, 0.5f, 0.25f, value, value);
+        ProcessorHarness processor(false);
+        std::vector<uint8_t> copy = bytes;
+        MemoryStream stream(copy.data(), static_cast<TSize>(copy.size()));
+        ASSERT_EQ(processor.processor->setState(&stream), kResultOk);
+        int32 on = 0, bypass = 0;
+        const std::vector<uint8_t> stored = processor.state();
+        std::memcpy(&on, stored.data() + 16, 4);
+        std::memcpy(&bypass, stored.data() + 20, 4);
+
+        ASSERT_EQ(load(bytes), kResultOk);
+        EXPECT_EQ(controller->getParamNormalized(kOnId), double(on)) << value;
+        EXPECT_EQ(controller->getParamNormalized(kBypassId), double(bypass)) << value;
+    }
+}
+
+} // namespace

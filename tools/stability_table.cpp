@@ -1,0 +1,124 @@
+// Prints, for each standard sample rate and a grid of knob settings, how many settings run
+// the precise design and the radius of the outermost pole of the design that runs, beside the
+// same figures for the single-precision design alone. With --scan FROM TO STEP it prints, for rates
+// from FROM to TO Hz, how many grid settings make the single-precision design unstable.
+#include "filter.h"
+#include "knob_grid.h"
+#include "poles.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+using namespace Veldrane::Kelmora;
+using Testing::Extended;
+using Testing::forEachSetting;
+using Testing::Knobs;
+using Testing::kStandardRates;
+using Testing::outermostPole;
+
+namespace
+{
+
+struct Survey
+{
+    Extended outermost = -1; // radius - 1 of the outermost pole over the grid
+    Knobs worst{};
+    int unstable = 0;
+
+    void add(Extended pole, Knobs knobs)
+    {
+        if (pole >= 0)
+            ++unstable;
+        if (pole > outermost)
+        {
+            outermost = pole;
+            worst = knobs;
+        }
+    }
+};
+
+void printSurvey(const Survey& s)
+{
+    std::printf("  %.12Lf  %+.3Le  %6d  %.2f/%.2f/%.2f", 1 + s.outermost, s.outermost, s.unstable,
+                s.worst.low, s.worst.mid, s.worst.high);
+}
+
+void printTable(int steps)
+{
+    std::printf("grid: %d steps per knob (%.4f), %d settings per rate\n", steps, 1.0 / steps,
+                (steps + 1) * (steps + 1) * (steps + 1));
+    std::printf("single-precision limit: %.0f Hz\n\n", ToneStack::kMaxSinglePrecisionRate);
+    std::printf("%8s  %7s  %-50s |  %s\n", "", "", "the design that runs",
+                "the single-precision design alone");
+    std::printf("%8s  %7s  %-14s  %-10s  %6s  %-14s |  %-14s  %-10s  %6s  %s\n", "rate", "precise",
+                "largest radius", "radius-1", "unstab", "at L/M/H", "largest radius", "radius-1",
+                "unstab", "at L/M/H");
+    for (double rate : kStandardRates)
+    {
+        Survey running, single;
+        int precise = 0; // settings that run the precise design
+        forEachSetting(steps,
+                       [&](Knobs k)
+                       {
+                           Filter filter;
+                           filter.design(rate, k.low, k.mid, k.high);
+                           precise += filter.runsPrecise();
+                           running.add(outermostPole(filter), k);
+                           single.add(outermostPole(filter.coefficients), k);
+                       });
+        std::printf("%8.0f  %7d", rate, precise);
+        printSurvey(running);
+        std::printf(" |");
+        printSurvey(single);
+        std::printf("\n");
+    }
+}
+
+void scan(double from, double to, double step, int steps)
+{
+    std::printf("%10s  %8s  %s\n", "rate", "unstable", "largest radius-1 (single precision)");
+    for (double rate = from; rate <= to; rate += step)
+    {
+        Survey single;
+        forEachSetting(steps,
+                       [&](Knobs k)
+                       {
+                           Filter::FilterCoefficients c;
+                           designToneStack(c, rate, k.low, k.mid, k.high);
+                           single.add(outermostPole(c), k);
+                       });
+        std::printf("%10.1f  %8d  %+.3Le\n", rate, single.unstable, single.outermost);
+        std::fflush(stdout);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int steps = 50;
+    if (argc >= 3 && std::strcmp(argv[1], "--steps") == 0)
+    {
+        steps = std::atoi(argv[2]);
+        argc -= 2;
+        argv += 2;
+    }
+    if (steps < 1)
+    {
+        std::fprintf(stderr, "stability-table: --steps needs a positive count\n");
+        return 2;
+    }
+    if (argc == 5 && std::strcmp(argv[1], "--scan") == 0)
+    {
+        scan(std::atof(argv[2]), std::atof(argv[3]), std::atof(argv[4]), steps);
+        return 0;
+    }
+    if (argc != 1)
+    {
+        std::fprintf(stderr, "usage: stability-table [--steps N] [--scan FROM TO STEP]\n");
+        return 2;
+    }
+    printTable(steps);
+    return 0;
+}
