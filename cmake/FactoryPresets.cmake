@@ -1,7 +1,7 @@
 # rumblet_add_factory_presets(<target> BUNDLE_TARGET <bundle target> LIST <file>
 #                             OUTPUT_DIRECTORY <dir>)
 #
-# Writes every preset of LIST (lines "Name: Param=value ...", see presets/factory-presets.txt)
+# Writes every preset of LIST (lines "Name: Param=value ...", see plugin/presets/factory-presets.txt)
 # as <dir>/<Name>.vstpreset: vst3host sets the values on the built plug-in, runs a moment of
 # audio through it and saves its state, so each file holds what the plug-in's getState writes.
 # The preset files are kept in the target property RUMBLET_PRESET_FILES.

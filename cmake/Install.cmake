@@ -8,7 +8,7 @@ set(RUMBLET_VENDOR "Veldrane Audio")
 
 rumblet_add_factory_presets(rumblet_presets
     BUNDLE_TARGET rumblet
-    LIST "${PROJECT_SOURCE_DIR}/presets/factory-presets.txt"
+    LIST "${PROJECT_SOURCE_DIR}/plugin/presets/factory-presets.txt"
     OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/presets")
 get_target_property(RUMBLET_PRESET_FILES rumblet_presets RUMBLET_PRESET_FILES)
 

@@ -1,4 +1,4 @@
-# The official VST 3 SDK with VSTGUI in place of our layers (sdk-layer/, vstgui-layer/): the
+# The official VST 3 SDK with VSTGUI in place of our layers (layers/sdk/, layers/vstgui/): the
 # plug-in's sources are the same, the SDK's AudioEffect, factory, module entry, VSTGUI and
 # bundle layout come from the official tree. Chosen when VST3_SDK_ROOT is a full official
 # checkout (vstgui4 inside) or when RUMBLET_FETCH_SDK fetches one.
@@ -64,7 +64,7 @@ macro(rumblet_add_official_sdk)
     smtg_enable_vst3_sdk()
 
     # The SDK's own InitModule/DeinitModule run its module initializers; this plug-in brings its
-    # own pair, so the SDK's are renamed and official/modulehooks.cpp runs both.
+    # own pair, so the SDK's are renamed and plugin/official/modulehooks.cpp runs both.
     set_source_files_properties("${VST3_SDK_ROOT}/public.sdk/source/main/moduleinit.cpp"
         DIRECTORY "${VST3_SDK_ROOT}/public.sdk"
         PROPERTIES COMPILE_DEFINITIONS
@@ -92,14 +92,14 @@ macro(rumblet_add_official_sdk)
     target_link_libraries(vstgui_support PUBLIC sdk)
     target_link_libraries(vstgui_uidescription PUBLIC vstgui)
 
-    add_library(rumblet_module_hooks STATIC "${PROJECT_SOURCE_DIR}/official/modulehooks.cpp")
+    add_library(rumblet_module_hooks STATIC "${PROJECT_SOURCE_DIR}/plugin/official/modulehooks.cpp")
     target_link_libraries(rumblet_module_hooks PUBLIC sdk)
     add_library(vst3sdk_main STATIC)
     rumblet_add_module_entry(vst3sdk_main)
     target_link_libraries(vst3sdk_main PUBLIC rumblet_module_hooks vst3sdk)
 endmacro()
 
-# The SDK's module entry of this platform, pointed at official/modulehooks.cpp.
+# The SDK's module entry of this platform, pointed at plugin/official/modulehooks.cpp.
 function(rumblet_module_entry_source result)
     set(main "${VST3_SDK_ROOT}/public.sdk/source/main")
     if(APPLE)
@@ -132,11 +132,11 @@ function(rumblet_add_official_bundle)
         "InitModule=enterModule;DeinitModule=exitModule")
     target_link_libraries(rumblet PRIVATE rumblet_plugin rumblet_version rumblet_module_hooks)
     target_link_libraries(rumblet PRIVATE rumblet_warnings)
-    smtg_target_add_plugin_resources(rumblet RESOURCES "${PROJECT_SOURCE_DIR}/resource/plug.uidesc")
+    smtg_target_add_plugin_resources(rumblet RESOURCES "${PROJECT_SOURCE_DIR}/plugin/editor/plug.uidesc")
 
     if(APPLE)
         set(RUMBLET_BUNDLE_IDENTIFIER "example.veldrane.vst3.rumblet")
-        configure_file("${PROJECT_SOURCE_DIR}/official/Info.plist.in"
+        configure_file("${PROJECT_SOURCE_DIR}/plugin/official/Info.plist.in"
             "${CMAKE_CURRENT_BINARY_DIR}/Info.plist" @ONLY)
         smtg_target_set_bundle(rumblet
             BUNDLE_IDENTIFIER "${RUMBLET_BUNDLE_IDENTIFIER}"

@@ -2,18 +2,18 @@
 #
 #   RUMBLET_SANITIZE  sanitizers for every target, e.g. "address,undefined" or "thread". Any
 #                     report ends the program (no recovery), so a test or fuzzer fails on it.
-#   RUMBLET_FUZZERS   the libFuzzer targets in fuzz/ (clang only): every target is compiled with
+#   RUMBLET_FUZZERS   the libFuzzer targets in checks/fuzz/ (clang only): every target is compiled with
 #                     coverage feedback, the fuzzers alone link libFuzzer's driver.
-#   RUMBLET_STRESS    the threaded stress program in stress/ (meant for "thread").
+#   RUMBLET_STRESS    the threaded stress program in checks/stress/ (meant for "thread").
 #
 # Plug-in bundles are loaded with dlopen by an instrumented host or test. GCC links the shared
 # sanitizer runtime into a module as a needed library, so the module uses the one runtime the
 # host already has, and its --no-undefined link holds. Clang would leave the runtime's symbols
-# to the executable: use GCC for builds that load bundles, clang for fuzz/ and stress/, which
+# to the executable: use GCC for builds that load bundles, clang for checks/fuzz/ and checks/stress/, which
 # link the plug-in statically.
 set(RUMBLET_SANITIZE "" CACHE STRING "Sanitizers for every target (e.g. address,undefined)")
-option(RUMBLET_FUZZERS "Build the libFuzzer targets in fuzz/ (clang)" OFF)
-option(RUMBLET_STRESS "Build the threaded stress program in stress/" OFF)
+option(RUMBLET_FUZZERS "Build the libFuzzer targets in checks/fuzz/ (clang)" OFF)
+option(RUMBLET_STRESS "Build the threaded stress program in checks/stress/" OFF)
 
 if(RUMBLET_FUZZERS)
     if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

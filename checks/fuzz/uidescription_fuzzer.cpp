@@ -4,10 +4,10 @@
 // opens or refuses, follows rate messages, states, automation and edits, exchanges its view for
 // every template, draws and closes, and none of it touches freed memory.
 
-#include "support/offscreeneditor.h"
-#include "support/processorsession.h"
-#include "support/savedstate.h"
-#include "support/scratchfile.h"
+#include "offscreeneditor.h"
+#include "processorsession.h"
+#include "savedstate.h"
+#include "scratchfile.h"
 
 #include "plugcontroller.h"
 #include "plugids.h"

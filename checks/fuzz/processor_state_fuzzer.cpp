@@ -3,9 +3,9 @@
 // or 1); a refused one changes nothing, and only a short stream or a non-finite knob may be
 // refused. Knobs restored within 0..1 then filter noise to finite output.
 
-#include "support/expect.h"
-#include "support/processorsession.h"
-#include "support/savedstate.h"
+#include "expect.h"
+#include "processorsession.h"
+#include "savedstate.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 

@@ -17,7 +17,7 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 
 // Registers "FrequencyView" with the UI view factory while the module loads.
-FrqViewCreator __frqViewCreator;
+FrqViewCreator frqViewCreator;
 
 FUnknown* PlugController::createInstance(void* /*context*/)
 {

@@ -6,10 +6,10 @@
 // copy, channels without an input silent; bounded output for knobs within 0..1 at a standard
 // rate (a stable filter); and the processor holds the last finite values the host sent.
 
-#include "support/expect.h"
-#include "support/expectedsettings.h"
-#include "support/hostblock.h"
-#include "support/processorsession.h"
+#include "expect.h"
+#include "expectedsettings.h"
+#include "hostblock.h"
+#include "processorsession.h"
 
 #include "plugids.h"
 

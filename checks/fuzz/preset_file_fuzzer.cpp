@@ -2,10 +2,10 @@
 // in. A preset loads only when its chunk list names a component chunk that lies inside the file
 // and holds a state the processor takes; the processor then holds exactly that state.
 
-#include "support/expect.h"
-#include "support/linkedplugin.h"
-#include "support/savedstate.h"
-#include "support/scratchfile.h"
+#include "expect.h"
+#include "linkedplugin.h"
+#include "savedstate.h"
+#include "scratchfile.h"
 
 #include "core/hosterror.h"
 #include "core/statefiles.h"

@@ -2,10 +2,10 @@
 // linked in. The file is refused exactly when the processor refuses its state (fewer than 24
 // bytes, or a knob that is not finite); a restored one is what the processor then holds.
 
-#include "support/expect.h"
-#include "support/linkedplugin.h"
-#include "support/savedstate.h"
-#include "support/scratchfile.h"
+#include "expect.h"
+#include "linkedplugin.h"
+#include "savedstate.h"
+#include "scratchfile.h"
 
 #include "core/hosterror.h"
 #include "core/statefiles.h"

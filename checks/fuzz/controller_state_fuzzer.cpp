@@ -5,9 +5,9 @@
 // both readers take a whole state, screen and sound agree: each knob is the processor's value
 // clamped to 0..1, and On and Bypass are the processor's switches.
 
-#include "support/expect.h"
-#include "support/processorsession.h"
-#include "support/savedstate.h"
+#include "expect.h"
+#include "processorsession.h"
+#include "savedstate.h"
 
 #include "plugcontroller.h"
 #include "plugids.h"
