@@ -130,12 +130,11 @@ function(rumblet_add_official_bundle)
     rumblet_module_entry_source(entry)
     set_source_files_properties("${entry}" PROPERTIES COMPILE_DEFINITIONS
         "InitModule=enterModule;DeinitModule=exitModule")
-    target_link_libraries(rumblet PRIVATE rumblet_plugin rumblet_version rumblet_module_hooks)
+    target_link_libraries(rumblet PRIVATE rumblet_plugin rumblet_product rumblet_module_hooks)
     target_link_libraries(rumblet PRIVATE rumblet_warnings)
     smtg_target_add_plugin_resources(rumblet RESOURCES "${PROJECT_SOURCE_DIR}/plugin/editor/plug.uidesc")
 
     if(APPLE)
-        set(RUMBLET_BUNDLE_IDENTIFIER "example.veldrane.vst3.rumblet")
         configure_file("${PROJECT_SOURCE_DIR}/plugin/official/Info.plist.in"
             "${CMAKE_CURRENT_BINARY_DIR}/Info.plist" @ONLY)
         smtg_target_set_bundle(rumblet
