@@ -11,6 +11,10 @@ if [ "$(id -u)" -ne 0 ] || ! command -v dpkg >/dev/null; then
     echo "skipped: installing a package needs root and dpkg"
     exit 77
 fi
+if ! command -v dpkg-shlibdeps >/dev/null || ! command -v lintian >/dev/null; then
+    echo "skipped: building and checking the package needs scripts/install-deps package"
+    exit 77
+fi
 if dpkg-query -W -f='${Status}' rumblet 2>/dev/null | grep -q "ok installed"; then
     echo "rumblet is installed on this machine already; remove it first (dpkg --purge rumblet)"
     exit 1
