@@ -2,13 +2,15 @@
 # /usr/share/vst3/presets/<vendor>/rumblet/, and vst3host with its man page. Its files are the
 # "system" component, left out of a plain cmake --install; cpack installs that component alone
 # under /usr.
-set(RUMBLET_MAINTAINER "Veldrane Audio <support@veldrane.example>")
+set(RUMBLET_MAINTAINER "${RUMBLET_VENDOR} <${RUMBLET_EMAIL}>")
 set(package_files "${CMAKE_BINARY_DIR}/package-files")
 
-# The man page and the changelog carry the project version; Debian keeps both compressed.
+# The man page, the changelog and the copyright file carry the product's facts; Debian keeps
+# the first two compressed.
 configure_file(docs/vst3host.1.in "${package_files}/vst3host.1" @ONLY)
 string(TIMESTAMP RUMBLET_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 configure_file(packaging/changelog.in "${package_files}/changelog" @ONLY)
+configure_file(packaging/copyright.in "${package_files}/copyright" @ONLY)
 set(compressed "")
 foreach(file vst3host.1 changelog)
     add_custom_command(OUTPUT "${package_files}/${file}.gz"
@@ -25,11 +27,11 @@ install(FILES ${RUMBLET_PRESET_FILES}
     DESTINATION "share/vst3/presets/${RUMBLET_VENDOR}/rumblet" ${system_only})
 install(TARGETS vst3host RUNTIME DESTINATION bin ${system_only})
 install(FILES "${package_files}/vst3host.1.gz" DESTINATION share/man/man1 ${system_only})
-install(FILES "${package_files}/changelog.gz" packaging/copyright
+install(FILES "${package_files}/changelog.gz" "${package_files}/copyright"
     DESTINATION share/doc/rumblet ${system_only})
 
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME rumblet)
+set(CPACK_PACKAGE_NAME "${RUMBLET_PRODUCT_NAME}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "${RUMBLET_VENDOR}")
 set(CPACK_PACKAGE_CONTACT "${RUMBLET_MAINTAINER}")
@@ -45,7 +47,7 @@ set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};rumblet;system;/")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://veldrane.example")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${RUMBLET_URL}")
 # The runtime libraries (cairo, xcb, expat, fontconfig, sndfile, ...) come from dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # vst3host editor draws on a private Xvfb when there is no display.

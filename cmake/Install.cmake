@@ -1,10 +1,8 @@
 # What users get: the bundle and its factory presets, installed where Linux hosts look.
 #   cmake --install build    the user's folders: ~/.vst3/rumblet.vst3 and
-#                            ~/.vst3/presets/<vendor>/rumblet/
+#                            ~/.vst3/presets/<vendor>/rumblet/ (hosts look for presets under
+#                            the factory's vendor, RUMBLET_VENDOR of Product.cmake)
 #   ./package                a Debian package with the system's folders (DebianPackage.cmake)
-
-# The factory's vendor (source/plugfactory.cpp): hosts look for presets under it.
-set(RUMBLET_VENDOR "Veldrane Audio")
 
 rumblet_add_factory_presets(rumblet_presets
     BUNDLE_TARGET rumblet

@@ -1,7 +1,10 @@
+#include "bench_support.h"
 #include "plugids.h"
-#include "processor_rig.h"
+#include "processorrig.h"
 
 using namespace RumbletBench;
+using Veldrane::Kelmora::Harness::Block;
+using Veldrane::Kelmora::Harness::ProcessorRig;
 
 namespace
 {
@@ -13,19 +16,27 @@ enum class Path
     Silent
 };
 
-// The processor's three paths on the same stereo noise block.
+// The processor's three paths on the same stereo noise block, driven as a host does: every
+// block brings its (here empty) list of parameter changes.
 template <Path path> void processBlock(benchmark::State& state)
 {
     const int frames = int(state.range(0));
-    ProcessorRig rig(frames);
+    ProcessorRig rig(true, kSampleRate);
+    StereoBlock<float> buffers(frames);
+    Block block({buffers.in[0], buffers.in[1]}, {buffers.out[0], buffers.out[1]}, frames);
     if (path == Path::Dry)
-        rig.setOnce(Veldrane::Kelmora::kBypassId, 1.0);
+    {
+        // The change comes with one block only.
+        block.set(Veldrane::Kelmora::kBypassId, {1.0});
+        rig.run(block);
+        block.changes.clearQueue();
+    }
     if (path == Path::Silent)
-        rig.input.silenceFlags = 3;
+        block.input.silenceFlags = 3;
     for (auto _ : state)
     {
-        rig.processor->process(rig.data);
-        benchmark::DoNotOptimize(rig.block.out[0]);
+        rig.run(block);
+        benchmark::DoNotOptimize(buffers.out[0]);
         benchmark::ClobberMemory();
     }
     reportPerFrame(state, frames);

@@ -6,7 +6,7 @@
 // clamped to 0..1, and On and Bypass are the processor's switches.
 
 #include "expect.h"
-#include "processorsession.h"
+#include "processorrig.h"
 #include "savedstate.h"
 
 #include "plugcontroller.h"
@@ -20,7 +20,7 @@
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 using namespace Veldrane::Kelmora;
-using namespace Veldrane::Kelmora::Fuzzing;
+using namespace Veldrane::Kelmora::Harness;
 
 namespace
 {
@@ -81,9 +81,9 @@ void checkShown(const std::array<double, 6>& shown, std::span<const uint8_t> byt
     if (fields < 6)
         return;
 
-    ProcessorSession session(false);
+    ProcessorRig session(false);
     expect(session.restore(bytes) == kResultOk, "the processor refused what the controller took");
-    const SavedState sound = *SavedState::decode(session.saved());
+    const SavedState sound = *SavedState::decode(session.state());
     for (size_t i = 0; i < 4; ++i)
         expect(shown[i] == clampedKnob(sound.knobs[i]), "screen and sound disagree on a knob");
     expect(shown[4] == double(sound.on) && shown[5] == double(sound.bypass),

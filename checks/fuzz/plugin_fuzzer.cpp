@@ -9,7 +9,7 @@
 #include "expect.h"
 #include "expectedsettings.h"
 #include "hostblock.h"
-#include "processorsession.h"
+#include "processorrig.h"
 
 #include "plugids.h"
 
@@ -29,7 +29,7 @@
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 using namespace Veldrane::Kelmora;
-using namespace Veldrane::Kelmora::Fuzzing;
+using namespace Veldrane::Kelmora::Harness;
 
 namespace
 {
@@ -133,7 +133,7 @@ public:
 private:
     void expectHeldValues() const
     {
-        expect(session.saved() == expected.stateBytes(),
+        expect(session.state() == expected.stateBytes(),
                "the processor does not hold the last finite values it was sent");
     }
 
@@ -174,7 +174,7 @@ private:
     {
         SpeakerArrangement inputs = in.PickValueInArray(kArrangements);
         SpeakerArrangement outputs = in.PickValueInArray(kArrangements);
-        const tresult result = session.processor().setBusArrangements(&inputs, 1, &outputs, 1);
+        const tresult result = session.processor->setBusArrangements(&inputs, 1, &outputs, 1);
         trace("setBusArrangements %d in, %d out channels: %d", SpeakerArr::getChannelCount(inputs),
               SpeakerArr::getChannelCount(outputs), int(result));
     }
@@ -281,7 +281,7 @@ private:
             data.inputs = data.outputs = nullptr;
         }
         data.inputParameterChanges = &changes;
-        session.processor().process(data);
+        session.processor->process(data);
 
         for (const auto& [tag, value] : sent)
             expected.apply(tag, value);
@@ -299,7 +299,7 @@ private:
     }
 
     FuzzedDataProvider& in;
-    ProcessorSession session;
+    ProcessorRig session;
     ExpectedSettings expected;
     int32 hostSampleSize = kSample32;
     bool standardRate = true;

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <optional>
 
-using namespace Veldrane::Kelmora::Fuzzing;
+using namespace Veldrane::Kelmora::Harness;
 
 namespace
 {

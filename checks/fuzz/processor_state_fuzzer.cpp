@@ -4,7 +4,7 @@
 // refused. Knobs restored within 0..1 then filter noise to finite output.
 
 #include "expect.h"
-#include "processorsession.h"
+#include "processorrig.h"
 #include "savedstate.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
@@ -14,7 +14,7 @@
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
-using namespace Veldrane::Kelmora::Fuzzing;
+using namespace Veldrane::Kelmora::Harness;
 
 namespace
 {
@@ -26,7 +26,7 @@ bool withinUnitRange(const SavedState& state)
 }
 
 // One stereo block of full-scale noise; true when every output sample is finite.
-bool filtersToFinite(ProcessorSession& session)
+bool filtersToFinite(ProcessorRig& session)
 {
     constexpr int32 kSamples = 512;
     float in[2][kSamples], out[2][kSamples];
@@ -41,7 +41,7 @@ bool filtersToFinite(ProcessorSession& session)
     float* outputs[] = {out[0], out[1]};
     AudioBusBuffers input = busOf(2, inputs), output = busOf(2, outputs);
     ProcessData data = blockData(input, output, kSamples, kSample32);
-    session.processor().process(data);
+    session.processor->process(data);
     for (const auto& channel : out)
         if (!std::all_of(channel, channel + kSamples, [](float s) { return std::isfinite(s); }))
             return false;
@@ -52,19 +52,19 @@ bool filtersToFinite(ProcessorSession& session)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ProcessorSession session;
+    ProcessorRig session;
     const std::span<const uint8_t> bytes(data, size);
     const std::optional<SavedState> state = SavedState::decode(bytes);
 
     if (session.restore(bytes) != kResultOk)
     {
-        expect(session.saved() == defaultStateBytes(), "a refused state changed the processor");
+        expect(session.state() == defaultStateBytes(), "a refused state changed the processor");
         expect(!state || !state->finite(), "a complete state of finite values was refused");
         return 0;
     }
     expect(state.has_value(), "a state shorter than 24 bytes was restored");
     expect(state->finite(), "a state with a non-finite knob was restored");
-    expect(session.saved() == state->restored(), "getState does not give the restored state back");
+    expect(session.state() == state->restored(), "getState does not give the restored state back");
     if (withinUnitRange(*state))
         expect(filtersToFinite(session), "a restored state within 0..1 filtered to non-finite");
     return 0;

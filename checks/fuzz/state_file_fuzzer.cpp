@@ -10,7 +10,7 @@
 #include "core/hosterror.h"
 #include "core/statefiles.h"
 
-using namespace Veldrane::Kelmora::Fuzzing;
+using namespace Veldrane::Kelmora::Harness;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -5,7 +5,7 @@
 // every template, draws and closes, and none of it touches freed memory.
 
 #include "offscreeneditor.h"
-#include "processorsession.h"
+#include "processorrig.h"
 #include "savedstate.h"
 #include "scratchfile.h"
 
@@ -24,7 +24,7 @@
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 using namespace Veldrane::Kelmora;
-using namespace Veldrane::Kelmora::Fuzzing;
+using namespace Veldrane::Kelmora::Harness;
 
 namespace
 {

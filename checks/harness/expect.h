@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace Veldrane::Kelmora::Fuzzing
+namespace Veldrane::Kelmora::Harness
 {
 
 // A broken expectation ends the run the way a sanitizer report does, so libFuzzer keeps the
@@ -36,4 +36,4 @@ inline void trace(const char* format, ...)
     std::fputc('\n', stderr);
 }
 
-} // namespace Veldrane::Kelmora::Fuzzing
+} // namespace Veldrane::Kelmora::Harness

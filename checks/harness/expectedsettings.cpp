@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Veldrane::Kelmora::Fuzzing
+namespace Veldrane::Kelmora::Harness
 {
 
 void ExpectedSettings::apply(Steinberg::Vst::ParamID tag, double value)
@@ -58,4 +58,4 @@ std::vector<uint8_t> ExpectedSettings::stateBytes() const
     return state.restored();
 }
 
-} // namespace Veldrane::Kelmora::Fuzzing
+} // namespace Veldrane::Kelmora::Harness

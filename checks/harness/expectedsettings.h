@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace Veldrane::Kelmora::Fuzzing
+namespace Veldrane::Kelmora::Harness
 {
 
 // The values the processor must hold after what the host sent: from a parameter queue the last
@@ -33,4 +33,4 @@ struct ExpectedSettings
     std::vector<uint8_t> stateBytes() const;
 };
 
-} // namespace Veldrane::Kelmora::Fuzzing
+} // namespace Veldrane::Kelmora::Harness

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "block.h"
 #include "expect.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
@@ -12,10 +13,9 @@
 #include <cstring>
 #include <vector>
 
-namespace Veldrane::Kelmora::Fuzzing
+namespace Veldrane::Kelmora::Harness
 {
 
-inline constexpr int32_t kMaxBlockSamples = 8192;
 inline constexpr int32_t kMaxBlockChannels = 6;
 
 // How a host lays out one block's buffers.
@@ -183,4 +183,4 @@ private:
     BlockLayout layout;
 };
 
-} // namespace Veldrane::Kelmora::Fuzzing
+} // namespace Veldrane::Kelmora::Harness

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Veldrane::Kelmora::Testing
+namespace Veldrane::Kelmora::Harness
 {
 
 // The sample rates hosts offer, from telephony to eight times 96 kHz.
@@ -23,4 +23,4 @@ template <typename Visit> void forEachSetting(int steps, Visit visit)
                             float(t) / float(steps)});
 }
 
-} // namespace Veldrane::Kelmora::Testing
+} // namespace Veldrane::Kelmora::Harness

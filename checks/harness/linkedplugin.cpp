@@ -4,7 +4,7 @@
 
 #include "pluginterfaces/base/ipluginbase.h"
 
-namespace Veldrane::Kelmora::Fuzzing
+namespace Veldrane::Kelmora::Harness
 {
 
 std::unique_ptr<vst3host::PluginInstance> createLinkedPlugin()
@@ -16,4 +16,4 @@ std::unique_ptr<vst3host::PluginInstance> createLinkedPlugin()
     return vst3host::PluginInstance::create(*factory, MyProcessorUID);
 }
 
-} // namespace Veldrane::Kelmora::Fuzzing
+} // namespace Veldrane::Kelmora::Harness

@@ -5,7 +5,7 @@
 
 #include "vstgui/lib/offscreenimage.h"
 
-namespace Veldrane::Kelmora::Fuzzing
+namespace Veldrane::Kelmora::Harness
 {
 
 bool openOffscreen(VSTGUI::VST3Editor& editor)
@@ -24,4 +24,4 @@ void closeOffscreen(VSTGUI::VST3Editor& editor)
     EditorCapture::close(editor);
 }
 
-} // namespace Veldrane::Kelmora::Fuzzing
+} // namespace Veldrane::Kelmora::Harness

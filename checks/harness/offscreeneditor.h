@@ -5,7 +5,7 @@ namespace VSTGUI
 class VST3Editor;
 }
 
-namespace Veldrane::Kelmora::Fuzzing
+namespace Veldrane::Kelmora::Harness
 {
 
 // The editor opened and drawn without a window, through our UI layer's editor capture: the one
@@ -16,4 +16,4 @@ bool drawOffscreen(VSTGUI::VST3Editor& editor, int width, int height);
 // Closes an editor that openOffscreen opened, as a host removes it.
 void closeOffscreen(VSTGUI::VST3Editor& editor);
 
-} // namespace Veldrane::Kelmora::Fuzzing
+} // namespace Veldrane::Kelmora::Harness

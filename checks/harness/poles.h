@@ -7,7 +7,7 @@
 #include <cmath>
 #include <complex>
 
-namespace Veldrane::Kelmora::Testing
+namespace Veldrane::Kelmora::Harness
 {
 
 // Pole analysis of a coefficient set, in extended precision. The tone stack's poles crowd
@@ -141,4 +141,4 @@ inline Extended outermostPole(const Filter& filter)
                                 : outermostPole(filter.coefficients);
 }
 
-} // namespace Veldrane::Kelmora::Testing
+} // namespace Veldrane::Kelmora::Harness

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "audioprocess.h"
 #include "filter.h"
 
+#include <cstdint>
 #include <vector>
 
-namespace Veldrane::Kelmora::Testing
+namespace Veldrane::Kelmora::Harness
 {
 
 // The tone stack's difference equation written out plainly, one channel after the other, in
@@ -41,4 +43,17 @@ void referenceProcess(const std::vector<std::vector<SampleType>>& in,
     }
 }
 
-} // namespace Veldrane::Kelmora::Testing
+// Filters `input` on its own, as a fresh processor's first blocks would.
+inline std::vector<float> filteredAlone(std::vector<float> input, double rate = 44100,
+                                        float low = 0.5f, float mid = 0.5f, float high = 0.5f,
+                                        float gain = 0.25f)
+{
+    Filter filter;
+    filter.states.resize(1);
+    float* p[] = {input.data()};
+    processAudio<float>(p, p, filter, rate, 1, static_cast<int32_t>(input.size()), low, mid, high,
+                        gain);
+    return input;
+}
+
+} // namespace Veldrane::Kelmora::Harness

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace Veldrane::Kelmora::Fuzzing
+namespace Veldrane::Kelmora::Harness
 {
 
 static_assert(std::endian::native == std::endian::little, "the state is little-endian");
@@ -42,4 +42,4 @@ std::vector<uint8_t> defaultStateBytes()
     return SavedState{{0.5f, 0.5f, 0.5f, 0.25f}, 1, 0}.restored();
 }
 
-} // namespace Veldrane::Kelmora::Fuzzing
+} // namespace Veldrane::Kelmora::Harness

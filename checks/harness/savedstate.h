@@ -2,11 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <vector>
 
-namespace Veldrane::Kelmora::Fuzzing
+namespace Veldrane::Kelmora::Harness
 {
 
 // The settings a saved state carries: four little-endian floats (Low, Mid, High, Gain), then
@@ -27,7 +28,19 @@ struct SavedState
     std::vector<uint8_t> restored() const;
 };
 
+// The saved state's 24 bytes, laid out by hand (this host is little-endian, as the format).
+inline std::vector<uint8_t> stateOf(float low, float mid, float high, float gain, int32_t on,
+                                    int32_t bypass)
+{
+    std::vector<uint8_t> bytes(SavedState::kBytes);
+    const float knobs[] = {low, mid, high, gain};
+    std::memcpy(bytes.data(), knobs, 16);
+    std::memcpy(bytes.data() + 16, &on, 4);
+    std::memcpy(bytes.data() + 20, &bypass, 4);
+    return bytes;
+}
+
 // What a newly created processor's getState writes.
 std::vector<uint8_t> defaultStateBytes();
 
-} // namespace Veldrane::Kelmora::Fuzzing
+} // namespace Veldrane::Kelmora::Harness

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace Veldrane::Kelmora::Fuzzing
+namespace Veldrane::Kelmora::Harness
 {
 
 namespace fs = std::filesystem;
@@ -40,4 +40,4 @@ void ScratchFile::write(std::span<const uint8_t> bytes) const
         throw std::runtime_error("cannot write " + file.string());
 }
 
-} // namespace Veldrane::Kelmora::Fuzzing
+} // namespace Veldrane::Kelmora::Harness

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-namespace Veldrane::Kelmora::Fuzzing
+namespace Veldrane::Kelmora::Harness
 {
 
 // A file of this process's own in a fresh temporary folder, rewritten for every input of readers
@@ -28,4 +28,4 @@ private:
     std::filesystem::path file;
 };
 
-} // namespace Veldrane::Kelmora::Fuzzing
+} // namespace Veldrane::Kelmora::Harness

@@ -6,9 +6,9 @@
 
 #include "automation.h"
 
-#include "support/offscreeneditor.h"
-#include "support/processorsession.h"
-#include "support/savedstate.h"
+#include "offscreeneditor.h"
+#include "processorrig.h"
+#include "savedstate.h"
 
 #include "plugcontroller.h"
 #include "plugids.h"
@@ -29,7 +29,7 @@
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 using namespace Veldrane::Kelmora;
-using namespace Veldrane::Kelmora::Fuzzing;
+using namespace Veldrane::Kelmora::Harness;
 using Veldrane::Kelmora::Stress::Automation;
 
 namespace
@@ -112,7 +112,7 @@ std::vector<uint8_t> randomState(Values& values)
 }
 
 // One round of the UI thread's work.
-void uiRound(ProcessorSession& session, PlugController& controller, VSTGUI::VST3Editor& editor,
+void uiRound(ProcessorRig& session, PlugController& controller, VSTGUI::VST3Editor& editor,
              Automation& automation, Values& values)
 {
     for (size_t i = 0; i < Automation::kTags.size(); ++i)
@@ -126,7 +126,7 @@ void uiRound(ProcessorSession& session, PlugController& controller, VSTGUI::VST3
     const std::vector<uint8_t> state = randomState(values);
     session.restore(state);
     controller.setComponentState(readOnlyStream(state));
-    if (session.saved().size() != SavedState::kBytes)
+    if (session.state().size() != SavedState::kBytes)
     {
         std::fprintf(stderr, "rumblet-stress: getState did not write a whole state\n");
         std::exit(1);
@@ -147,7 +147,7 @@ int main(int argc, char** argv)
     const Limits limits = parseLimits(argc, argv);
     VSTGUI::setResourceDirectory(RUMBLET_RESOURCE_DIR);
 
-    ProcessorSession session;
+    ProcessorRig session;
     HostApplication host;
     auto controller = Steinberg::owned(new PlugController());
     controller->initialize(&host);
@@ -162,7 +162,7 @@ int main(int argc, char** argv)
     Automation automation;
     std::atomic<bool> stop{false};
     long blocks = 0;
-    std::thread audio([&] { blocks = processUntil(session.processor(), automation, stop); });
+    std::thread audio([&] { blocks = processUntil(*session.processor, automation, stop); });
 
     Values values;
     const auto start = std::chrono::steady_clock::now();

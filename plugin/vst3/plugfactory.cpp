@@ -1,7 +1,7 @@
 #include "plugcontroller.h"
 #include "plugids.h"
 #include "plugprocessor.h"
-#include "rumblet_version.h"
+#include "rumblet_product.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
@@ -28,24 +28,24 @@ constexpr const char8* kClassSdkVersion = "VST 3.7.0";
 
 const PFactoryInfo& factoryInfo()
 {
-    static const PFactoryInfo info("Veldrane Audio", "https://veldrane.example",
-                                   "mailto:support@veldrane.example", PFactoryInfo::kUnicode);
+    static const PFactoryInfo info(RUMBLET_VENDOR, RUMBLET_URL, "mailto:" RUMBLET_EMAIL,
+                                   PFactoryInfo::kUnicode);
     return info;
 }
 
 const PClassInfo2& processorClass()
 {
     static const PClassInfo2 info(Veldrane::Kelmora::MyProcessorUID, PClassInfo::kManyInstances,
-                                  kVstAudioEffectClass, "rumblet", Vst::kDistributable, "Fx",
-                                  nullptr, kClassVersion, kClassSdkVersion);
+                                  kVstAudioEffectClass, RUMBLET_PRODUCT_NAME, Vst::kDistributable,
+                                  "Fx", nullptr, kClassVersion, kClassSdkVersion);
     return info;
 }
 
 const PClassInfo2& controllerClass()
 {
     static const PClassInfo2 info(Veldrane::Kelmora::MyControllerUID, PClassInfo::kManyInstances,
-                                  kVstComponentControllerClass, "rumbletController", 0, "", nullptr,
-                                  kClassVersion, kClassSdkVersion);
+                                  kVstComponentControllerClass, RUMBLET_CONTROLLER_NAME, 0, "",
+                                  nullptr, kClassVersion, kClassSdkVersion);
     return info;
 }
 

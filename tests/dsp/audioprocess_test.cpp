@@ -11,7 +11,7 @@
 #include <vector>
 
 using namespace Veldrane::Kelmora;
-using Testing::referenceProcess;
+using Harness::referenceProcess;
 
 // These tests run twice: with the form the compiler selects (here the vector form), and with
 // the plain form forced.

@@ -10,7 +10,7 @@
 #include <vector>
 
 using namespace Veldrane::Kelmora;
-using namespace Veldrane::Kelmora::Testing;
+using namespace Veldrane::Kelmora::Harness;
 
 namespace
 {

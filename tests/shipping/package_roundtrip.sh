@@ -3,12 +3,16 @@
 # installs it, the installed vst3host lists and processes through the installed bundle with an
 # installed preset, dpkg --purge removes it, and nothing it brought is left behind.
 # Needs root and dpkg: exits 77 (skipped) without them.
-#   package_roundtrip.sh BUILD_DIR CPACK VERSION PRESET_TEST
+#   package_roundtrip.sh BUILD_DIR CPACK VERSION PRESET_TEST VENDOR
 set -euo pipefail
-build="$1" cpack="$2" version="$3" preset_test="$4"
+build="$1" cpack="$2" version="$3" preset_test="$4" vendor="$5"
 
 if [ "$(id -u)" -ne 0 ] || ! command -v dpkg >/dev/null; then
     echo "skipped: installing a package needs root and dpkg"
+    exit 77
+fi
+if ! command -v dpkg-shlibdeps >/dev/null || ! command -v lintian >/dev/null; then
+    echo "skipped: building and checking the package needs scripts/install-deps package"
     exit 77
 fi
 if dpkg-query -W -f='${Status}' rumblet 2>/dev/null | grep -q "ok installed"; then
@@ -56,7 +60,7 @@ dpkg_waiting -i "$deb"
 installed=true
 
 bundle=/usr/lib/vst3/rumblet.vst3
-presets="/usr/share/vst3/presets/Veldrane Audio/rumblet"
+presets="/usr/share/vst3/presets/$vendor/rumblet"
 [ "$(/usr/bin/vst3host --version)" = "vst3host $version" ] || fail "vst3host --version"
 /usr/bin/vst3host info "$bundle" >"$work/info.txt"
 grep -q '"rumblet"' "$work/info.txt" || fail "info lists no rumblet class: $(cat "$work/info.txt")"

@@ -1,6 +1,7 @@
 #include "plugcontroller.h"
 #include "plugids.h"
-#include "processor_harness.h"
+#include "processorrig.h"
+#include "savedstate.h"
 
 #include "public.sdk/source/common/memorystream.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
@@ -15,8 +16,8 @@
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 using namespace Veldrane::Kelmora;
-using Testing::ProcessorHarness;
-using Testing::stateOf;
+using Harness::ProcessorRig;
+using Harness::stateOf;
 
 namespace
 {
@@ -70,7 +71,7 @@ TEST_F(ControllerState, SwitchesReadAsTheProcessorReadsThem)
     for (int32 value : {-9, -1, 0, 1, 7})
     {
         const std::vector<uint8_t> bytes = stateOf(0.5f, 0.5f, 0.5f, 0.25f, value, value);
-        ProcessorHarness processor(false);
+        ProcessorRig processor(false);
         std::vector<uint8_t> copy = bytes;
         MemoryStream stream(copy.data(), static_cast<TSize>(copy.size()));
         ASSERT_EQ(processor.processor->setState(&stream), kResultOk);

@@ -1,4 +1,5 @@
-#include "processor_harness.h"
+#include "processorrig.h"
+#include "reference_filter.h"
 
 #include "plugids.h"
 
@@ -9,7 +10,7 @@
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 using namespace Veldrane::Kelmora;
-using namespace Veldrane::Kelmora::Testing;
+using namespace Veldrane::Kelmora::Harness;
 
 namespace
 {
@@ -84,7 +85,7 @@ TEST(ProcessorBuses, EveryOutputChannelGetsDefinedContent)
     for (const LayoutCase& c : cases)
     {
         const std::string label = std::string(c.name) + ", mode " + std::to_string(int(c.mode));
-        ProcessorHarness h;
+        ProcessorRig h;
         if (c.widenedWhileActive)
         {
             SpeakerArrangement wide = SpeakerArr::k51;
@@ -127,7 +128,7 @@ TEST(ProcessorBuses, SixtyFourBitBlocksWhileSetUpForThirtyTwoAreCopiedAndCleared
 {
     for (Mode mode : {Mode::Engaged, Mode::Bypassed, Mode::Silent})
     {
-        ProcessorHarness h;
+        ProcessorRig h;
         ASSERT_EQ(h.setup(44100, kSample64), kResultFalse);
         std::vector<double> in(kSamples), out(kSamples, kStale), extra(kSamples, kStale);
         const std::vector<float> asFloat = noise(kSamples, 40);
@@ -156,7 +157,7 @@ TEST(ProcessorBuses, BlocksOfNoSamplesTouchNoBufferButApplyParametersAndDesign)
     for (Mode mode : {Mode::Engaged, Mode::Bypassed, Mode::Silent})
         for (bool nullArrays : {true, false})
         {
-            ProcessorHarness h;
+            ProcessorRig h;
             Block block({nullptr, nullptr}, {nullptr, nullptr}, 0);
             if (nullArrays)
                 block.input.channelBuffers32 = block.output.channelBuffers32 = nullptr;
@@ -198,7 +199,7 @@ TEST(ProcessorBuses, ChannelsSharingOneBufferAllCarryTheSource)
                 in.push_back(buffers[index].data());
             for (int index : c.outputs)
                 out.push_back(buffers[index].data());
-            ProcessorHarness h;
+            ProcessorRig h;
             Block block(in, out, kSamples);
             switchTo(mode, block);
             h.run(block);

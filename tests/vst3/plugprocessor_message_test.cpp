@@ -1,4 +1,4 @@
-#include "processor_harness.h"
+#include "processorrig.h"
 
 #include "plugids.h"
 
@@ -13,7 +13,7 @@
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 using namespace Veldrane::Kelmora;
-using namespace Veldrane::Kelmora::Testing;
+using namespace Veldrane::Kelmora::Harness;
 
 namespace
 {
@@ -44,7 +44,7 @@ public:
 
 TEST(ProcessorMessages, EverySetupSendsTheRateItStored)
 {
-    ProcessorHarness h(false);
+    ProcessorRig h(false);
     auto peer = owned(new RecordingPeer());
     ASSERT_EQ(h.processor->connect(peer), kResultOk);
     h.setup(96000);

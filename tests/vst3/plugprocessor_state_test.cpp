@@ -1,4 +1,5 @@
-#include "processor_harness.h"
+#include "processorrig.h"
+#include "savedstate.h"
 
 #include "plugids.h"
 
@@ -11,7 +12,7 @@
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 using namespace Veldrane::Kelmora;
-using namespace Veldrane::Kelmora::Testing;
+using namespace Veldrane::Kelmora::Harness;
 
 namespace
 {
@@ -20,7 +21,7 @@ const std::vector<uint8_t> kDefaultState = {0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 
                                             0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x80, 0x3E,
                                             0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 
-tresult load(ProcessorHarness& h, std::vector<uint8_t> bytes, int64* endPosition = nullptr)
+tresult load(ProcessorRig& h, std::vector<uint8_t> bytes, int64* endPosition = nullptr)
 {
     MemoryStream stream(bytes.data(), static_cast<TSize>(bytes.size()));
     const tresult result = h.processor->setState(&stream);
@@ -29,7 +30,7 @@ tresult load(ProcessorHarness& h, std::vector<uint8_t> bytes, int64* endPosition
     return result;
 }
 
-void moveEverything(ProcessorHarness& h)
+void moveEverything(ProcessorRig& h)
 {
     Block block({}, {}, 0);
     block.set(kLowId, {0.9});
@@ -43,14 +44,14 @@ void moveEverything(ProcessorHarness& h)
 
 TEST(ProcessorState, ANewProcessorWritesTheDefaultBytes)
 {
-    ProcessorHarness h(false);
+    ProcessorRig h(false);
     EXPECT_EQ(h.state(), kDefaultState);
     EXPECT_EQ(h.processor->getState(nullptr), kResultFalse);
 }
 
 TEST(ProcessorState, TheDefaultsRestoreAChangedProcessor)
 {
-    ProcessorHarness h;
+    ProcessorRig h;
     moveEverything(h);
     EXPECT_NE(h.state(), kDefaultState);
     EXPECT_EQ(load(h, kDefaultState), kResultOk);
@@ -59,16 +60,16 @@ TEST(ProcessorState, TheDefaultsRestoreAChangedProcessor)
 
 TEST(ProcessorState, RoundTripKeepsSinglePrecisionValues)
 {
-    ProcessorHarness a;
+    ProcessorRig a;
     moveEverything(a);
-    ProcessorHarness b;
+    ProcessorRig b;
     EXPECT_EQ(load(b, a.state()), kResultOk);
     EXPECT_EQ(b.state(), a.state());
 
     Block block({}, {}, 0);
     block.set(kLowId, {0.3});
     a.run(block);
-    ProcessorHarness c;
+    ProcessorRig c;
     load(c, a.state());
     float low = 0;
     std::memcpy(&low, c.state().data(), 4);
@@ -77,7 +78,7 @@ TEST(ProcessorState, RoundTripKeepsSinglePrecisionValues)
 
 TEST(ProcessorState, ATruncatedStreamChangesNothing)
 {
-    ProcessorHarness h;
+    ProcessorRig h;
     moveEverything(h);
     const std::vector<uint8_t> before = h.state();
     for (size_t length : {0u, 4u, 16u, 20u, 23u})
@@ -92,7 +93,7 @@ TEST(ProcessorState, ATruncatedStreamChangesNothing)
 
 TEST(ProcessorState, TrailingBytesAreLeftUnread)
 {
-    ProcessorHarness h;
+    ProcessorRig h;
     std::vector<uint8_t> bytes = kDefaultState;
     bytes.insert(bytes.end(), {0xDE, 0xAD, 0xBE, 0xEF});
     int64 end = 0;
@@ -109,7 +110,7 @@ TEST(ProcessorState, SwitchIntegersAreTestedSigned)
     };
     for (const Case& c : {Case{5, 0, 1, 0}, Case{-3, 0, 0, 0}, Case{1, -1, 1, 0}, Case{1, 7, 1, 1}})
     {
-        ProcessorHarness h;
+        ProcessorRig h;
         ASSERT_EQ(load(h, stateOf(0.5f, 0.5f, 0.5f, 0.25f, c.on, c.bypass)), kResultOk);
         EXPECT_EQ(h.state(), stateOf(0.5f, 0.5f, 0.5f, 0.25f, c.storedOn, c.storedBypass))
             << c.on << "/" << c.bypass;
@@ -119,7 +120,7 @@ TEST(ProcessorState, SwitchIntegersAreTestedSigned)
 // The restored values take effect with the next block; the histories carry on.
 TEST(ProcessorState, RestoredKnobsReachTheNextBlock)
 {
-    ProcessorHarness h;
+    ProcessorRig h;
     ASSERT_EQ(load(h, stateOf(0.9f, 0.1f, 0.2f, 0.25f, 1, 0)), kResultOk);
     float sample = 1.0f;
     Block block({&sample, &sample}, {&sample, &sample}, 1);
@@ -135,7 +136,7 @@ TEST(ProcessorState, AStateWithAKnobThatIsNotAFiniteNumberIsRefusedWhole)
     for (size_t knob = 0; knob < 4; ++knob)
         for (float bad : {std::numeric_limits<float>::quiet_NaN(), inf, -inf})
         {
-            ProcessorHarness h;
+            ProcessorRig h;
             moveEverything(h);
             const std::vector<uint8_t> before = h.state();
             std::vector<uint8_t> bytes = stateOf(0.5f, 0.5f, 0.5f, 0.25f, 1, 0);

@@ -1,4 +1,5 @@
-#include "processor_harness.h"
+#include "processorrig.h"
+#include "reference_filter.h"
 
 #include "audioprocess.h"
 #include "plugids.h"
@@ -14,7 +15,7 @@
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 using namespace Veldrane::Kelmora;
-using namespace Veldrane::Kelmora::Testing;
+using namespace Veldrane::Kelmora::Harness;
 
 namespace
 {
@@ -35,7 +36,7 @@ StateFields fields(const std::vector<uint8_t>& bytes)
 
 TEST(ProcessorParameters, TheLastPointOfEachQueueWinsAndUnknownTagsAreIgnored)
 {
-    ProcessorHarness h;
+    ProcessorRig h;
     Block block({}, {}, 0);
     block.data.numInputs = block.data.numOutputs = 0;
     block.set(kLowId, {0.1, 0.2, 0.3});
@@ -68,7 +69,7 @@ TEST(ProcessorParameters, SwitchThresholds)
                           {kOnId, 1e-9, 1, 0},    {kOnId, -0.5, 0, 0}};
     for (const Case& c : cases)
     {
-        ProcessorHarness h;
+        ProcessorRig h;
         Block block({}, {}, 0);
         block.set(c.tag, {c.value});
         h.run(block);
@@ -85,7 +86,7 @@ TEST(ProcessorParameters, ValuesThatAreNotFiniteNumbersAreIgnored)
     for (ParamID tag : {kLowId, kMidId, kHighId, kGainId, kOnId, kBypassId})
         for (double bad : {std::numeric_limits<double>::quiet_NaN(), inf, -inf})
         {
-            ProcessorHarness h;
+            ProcessorRig h;
             Block settings({}, {}, 0);
             settings.set(kLowId, {0.3});
             settings.set(kGainId, {0.6});
@@ -104,7 +105,7 @@ TEST(ProcessorParameters, ValuesThatAreNotFiniteNumbersAreIgnored)
 
 TEST(ProcessorAudio, FilteredBlocksMatchTheBlockFilterAcrossKnobChanges)
 {
-    ProcessorHarness h;
+    ProcessorRig h;
     std::vector<float> left = noise(256, 1), right = noise(256, 2);
     const std::vector<float> dryLeft = left;
     std::vector<float> outLeft(256), outRight(256);
@@ -134,7 +135,7 @@ TEST(ProcessorAudio, FilteredBlocksMatchTheBlockFilterAcrossKnobChanges)
 
 TEST(ProcessorAudio, DoublePrecisionBlocksRunTheDoubleFilter)
 {
-    ProcessorHarness h;
+    ProcessorRig h;
     std::vector<double> in(64), out(64);
     std::vector<float> asFloat = noise(64, 9);
     for (int i = 0; i < 64; ++i)
@@ -148,7 +149,7 @@ TEST(ProcessorAudio, DoublePrecisionBlocksRunTheDoubleFilter)
 
 TEST(ProcessorAudio, SilentInputIsClearedWhereBuffersAreSeparateAndLeavesTheFilterAlone)
 {
-    ProcessorHarness h;
+    ProcessorRig h;
     std::vector<float> left = noise(64, 3), right = noise(64, 4);
     const std::vector<float> leftBefore = left;
     std::vector<float> outRight(64, 7.0f);
@@ -168,7 +169,7 @@ TEST(ProcessorAudio, ABusWithOnlySomeChannelsSilentIsFilteredAsUsual)
     for (uint64 flags : {0b01u, 0b10u})
         for (bool inPlace : {false, true})
         {
-            ProcessorHarness h;
+            ProcessorRig h;
             std::vector<float> left = noise(64, 3), right = noise(64, 4);
             if (flags & 0b01)
                 left.assign(64, 0.0f);
@@ -194,7 +195,7 @@ TEST(ProcessorAudio, OffOrBypassedCopiesTheInputBitForBit)
 {
     for (auto [tag, value] : {std::pair{kOnId, 0.0}, std::pair{kBypassId, 1.0}})
     {
-        ProcessorHarness h;
+        ProcessorRig h;
         std::vector<float> left = noise(100, 5), right = noise(100, 6);
         const std::vector<float> rightBefore = right;
         std::vector<float> outLeft(100);
@@ -210,7 +211,7 @@ TEST(ProcessorAudio, OffOrBypassedCopiesTheInputBitForBit)
 
 TEST(ProcessorAudio, ParameterOnlyBlocksAndEmptyBlocks)
 {
-    ProcessorHarness h;
+    ProcessorRig h;
     Block noBuses({}, {}, 512);
     noBuses.data.numOutputs = 0;
     noBuses.set(kGainId, {0.6});
@@ -230,7 +231,7 @@ TEST(ProcessorAudio, ParameterOnlyBlocksAndEmptyBlocks)
 
 TEST(ProcessorSetup, ANewRateReachesTheNextDesignEvenWhenTheSampleSizeIsRefused)
 {
-    ProcessorHarness h(false);
+    ProcessorRig h(false);
     EXPECT_EQ(h.setup(96000), kResultOk);
     h.processor->setActive(true);
     std::vector<float> buffer = noise(32, 8);
@@ -247,7 +248,7 @@ TEST(ProcessorSetup, ANewRateReachesTheNextDesignEvenWhenTheSampleSizeIsRefused)
 
 TEST(ProcessorSetup, BaseAnswers)
 {
-    ProcessorHarness h(false);
+    ProcessorRig h(false);
     EXPECT_EQ(h.processor->setProcessing(true), kNotImplemented);
     EXPECT_EQ(h.processor->getLatencySamples(), 0u);
     EXPECT_EQ(h.processor->getTailSamples(), 0u);
@@ -267,7 +268,7 @@ TEST(ProcessorSetup, BaseAnswers)
 
 TEST(ProcessorActivation, DeactivatingTwiceIsHarmlessAndReactivationStartsFromSilence)
 {
-    ProcessorHarness h;
+    ProcessorRig h;
     std::vector<float> buffer = noise(64, 10);
     Block block({buffer.data(), buffer.data()}, {buffer.data(), buffer.data()}, 64);
     h.run(block);
@@ -283,7 +284,7 @@ TEST(ProcessorActivation, DeactivatingTwiceIsHarmlessAndReactivationStartsFromSi
 
 TEST(ProcessorActivation, BlocksWhileInactivePassThrough)
 {
-    ProcessorHarness h(false);
+    ProcessorRig h(false);
     std::vector<float> in = noise(16, 11), out(16);
     Block block({in.data(), in.data()}, {out.data(), out.data()}, 16);
     EXPECT_EQ(h.run(block), kResultOk);
@@ -292,7 +293,7 @@ TEST(ProcessorActivation, BlocksWhileInactivePassThrough)
 
 TEST(ProcessorLayouts, OnlyOneEqualArrangementPerSideIsAccepted)
 {
-    ProcessorHarness h(false);
+    ProcessorRig h(false);
     SpeakerArrangement mono = SpeakerArr::kMono, stereo = SpeakerArr::kStereo;
     SpeakerArrangement twoStereo[] = {stereo, stereo};
     EXPECT_EQ(h.processor->setBusArrangements(&stereo, 1, &mono, 1), kResultFalse);
@@ -309,7 +310,7 @@ TEST(ProcessorLayouts, EveryChannelOfAnEqualLayoutIsFiltered)
 {
     for (SpeakerArrangement layout : {SpeakerArr::kMono, SpeakerArr::k51})
     {
-        ProcessorHarness h(false);
+        ProcessorRig h(false);
         h.processor->setBusArrangements(&layout, 1, &layout, 1);
         h.processor->setActive(true);
         const int channels = SpeakerArr::getChannelCount(layout);
@@ -332,7 +333,7 @@ TEST(ProcessorLayouts, EveryChannelOfAnEqualLayoutIsFiltered)
 // A host may ignore a refused layout and hand over fewer outputs than inputs.
 TEST(ProcessorLayouts, AnOutputBusWithFewerChannelsIsNeverOverrun)
 {
-    ProcessorHarness h;
+    ProcessorRig h;
     std::vector<float> left = noise(32, 12), right = noise(32, 13), out(32);
     Block block({left.data(), right.data()}, {out.data()}, 32);
     EXPECT_EQ(h.run(block), kResultOk);

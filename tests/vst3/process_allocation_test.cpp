@@ -1,4 +1,4 @@
-#include "processor_harness.h"
+#include "processorrig.h"
 
 #include "plugids.h"
 
@@ -44,11 +44,11 @@ void operator delete[](void* p, std::size_t) noexcept
 
 using namespace Steinberg::Vst;
 using namespace Veldrane::Kelmora;
-using namespace Veldrane::Kelmora::Testing;
+using namespace Veldrane::Kelmora::Harness;
 
 TEST(ProcessAllocation, NoPathOfProcessAllocates)
 {
-    ProcessorHarness h;
+    ProcessorRig h;
     std::vector<float> left(4096, 0.25f), right(4096, -0.25f), outLeft(4096), outRight(4096);
     std::vector<double> wideIn(4096, 0.5), wideOut(4096);
 

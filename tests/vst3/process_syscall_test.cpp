@@ -1,5 +1,5 @@
 #include "plugids.h"
-#include "processor_harness.h"
+#include "processorrig.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 using namespace Steinberg::Vst;
 using namespace Veldrane::Kelmora;
-using namespace Veldrane::Kelmora::Testing;
+using namespace Veldrane::Kelmora::Harness;
 
 // In seccomp strict mode a thread may only read, write, exit and return from a signal: any
 // other system call kills it with SIGKILL. A forked child prepares everything, enters the mode
@@ -82,7 +82,7 @@ void enterStrictMode()
 [[noreturn]] void everyPathUnderStrictMode()
 {
     constexpr int kSamples = 1024;
-    ProcessorHarness h;
+    ProcessorRig h;
     auto noise = [](float scale)
     {
         std::vector<float> v(kSamples);

@@ -11,11 +11,11 @@
 #include <cstring>
 
 using namespace Veldrane::Kelmora;
-using Testing::Extended;
-using Testing::forEachSetting;
-using Testing::Knobs;
-using Testing::kStandardRates;
-using Testing::outermostPole;
+using Harness::Extended;
+using Harness::forEachSetting;
+using Harness::Knobs;
+using Harness::kStandardRates;
+using Harness::outermostPole;
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "loaded_bundle.h"
 
 #include "plugids.h"
-#include "rumblet_version.h"
+#include "rumblet_product.h"
 
 #include "pluginterfaces/base/funknown.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
@@ -50,8 +50,8 @@ struct ExpectedClass
 };
 
 const ExpectedClass kExpectedClasses[] = {
-    {MyProcessorUID, "Audio Module Class", "rumblet", "Fx", kDistributable},
-    {MyControllerUID, "Component Controller Class", "rumbletController", "", 0},
+    {MyProcessorUID, "Audio Module Class", RUMBLET_PRODUCT_NAME, "Fx", kDistributable},
+    {MyControllerUID, "Component Controller Class", RUMBLET_CONTROLLER_NAME, "", 0},
 };
 
 std::u16string wide(const char16* text)
@@ -63,9 +63,9 @@ TEST_F(FactoryTest, DescribesTheVendorWithUnicodeClassInfos)
 {
     PFactoryInfo info;
     ASSERT_EQ(factory->getFactoryInfo(&info), kResultOk);
-    EXPECT_STREQ(info.vendor, "Veldrane Audio");
-    EXPECT_STREQ(info.url, "https://veldrane.example");
-    EXPECT_STREQ(info.email, "mailto:support@veldrane.example");
+    EXPECT_STREQ(info.vendor, RUMBLET_VENDOR);
+    EXPECT_STREQ(info.url, RUMBLET_URL);
+    EXPECT_STREQ(info.email, "mailto:" RUMBLET_EMAIL);
     EXPECT_EQ(info.flags, PFactoryInfo::kUnicode);
 }
 
@@ -134,7 +134,7 @@ TEST_F(FactoryTest, AfterTheLastReleaseANewFactoryIsBuilt)
     EXPECT_EQ(factory->countClasses(), 2);
     PClassInfo info;
     ASSERT_EQ(factory->getClassInfo(1, &info), kResultOk);
-    EXPECT_STREQ(info.name, "rumbletController");
+    EXPECT_STREQ(info.name, RUMBLET_CONTROLLER_NAME);
 }
 
 struct CreateCase

@@ -1,4 +1,5 @@
 #include "command_runner.h"
+#include "rumblet_product.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,12 @@ TEST(InfoCommand, ListsClassesBusesAndParametersAsJson)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     size_t at = 0;
     for (const char* expected :
-         {"\"vendor\":\"Veldrane Audio\"", "\"name\":\"rumblet\"", "\"subCategories\":\"Fx\"",
-          "\"name\":\"rumbletController\"", "\"direction\":\"input\"", "\"arrangement\":\"Stereo\"",
-          "\"direction\":\"output\"", "\"tag\":100,\"title\":\"Bypass\"", "\"flags\":65537",
-          "\"tag\":102,\"title\":\"Low\"", "\"tag\":103,\"title\":\"Mid\"",
-          "\"tag\":104,\"title\":\"High\"", "\"tag\":110,\"title\":\"Gain\"", "\"default\":0.25",
+         {"\"vendor\":\"" RUMBLET_VENDOR "\"", "\"name\":\"" RUMBLET_PRODUCT_NAME "\"",
+          "\"subCategories\":\"Fx\"", "\"name\":\"" RUMBLET_CONTROLLER_NAME "\"",
+          "\"direction\":\"input\"", "\"arrangement\":\"Stereo\"", "\"direction\":\"output\"",
+          "\"tag\":100,\"title\":\"Bypass\"", "\"flags\":65537", "\"tag\":102,\"title\":\"Low\"",
+          "\"tag\":103,\"title\":\"Mid\"", "\"tag\":104,\"title\":\"High\"",
+          "\"tag\":110,\"title\":\"Gain\"", "\"default\":0.25",
           "\"tag\":1000,\"title\":\"On\",\"shortTitle\":\"On\",\"units\":\"On/Off\""})
     {
         const size_t found = run.out.find(expected, at);

@@ -3,7 +3,7 @@
 
 #include "core/pendingfile.h"
 
-#include "rumblet_version.h"
+#include "rumblet_product.h"
 
 #include <csignal>
 #include <cstdio>

@@ -1,8 +1,7 @@
 #include "vst3editor.h"
 #include "../lib/cframe.h"
 #include "../lib/controls/ccontrol.h"
-#include "../lib/offscreenimage.h"
-#include "../lib/platform/linux/x11window.h"
+#include "../lib/platform/linux/platformwindow.h"
 #include "../uidescription/uidescription.h"
 #include "base/source/updatehandler.h"
 #include "parameterbinding.h"
@@ -74,9 +73,8 @@ tresult PLUGIN_API VST3Editor::attached(void* parent, FIDString type)
     FUnknownPtr<Linux::IRunLoop> runLoop(plugFrame);
     if (!runLoop)
         return kResultFalse;
-    window =
-        X11Window::open(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(parent)), logicalSize(),
-                        scaleFactor, runLoop, [this] { applyPendingParameterChanges(); });
+    window = openPlatformWindow(parent, logicalSize(), scaleFactor, runLoop,
+                                [this] { applyPendingParameterChanges(); });
     if (!window)
         return kResultFalse;
     if (!buildContent())
@@ -92,16 +90,6 @@ tresult PLUGIN_API VST3Editor::attached(void* parent, FIDString type)
         delegate->didOpen(this);
     window->paint();
     return kResultTrue;
-}
-
-bool VST3Editor::openOffscreen()
-{
-    if (open || !descriptionLoaded || !buildContent())
-        return false;
-    open = true;
-    if (delegate)
-        delegate->didOpen(this);
-    return true;
 }
 
 tresult PLUGIN_API VST3Editor::removed()
@@ -371,16 +359,6 @@ void VST3Editor::applyPendingParameterChanges()
     for (auto& [id, binding] : bindings)
         if (binding->isPending())
             binding->applyValue();
-}
-
-bool VST3Editor::drawContent(OffscreenImage& image)
-{
-    if (!frame || !image.isValid())
-        return false;
-    applyPendingParameterChanges();
-    image.drawView(*frame);
-    frame->takeInvalidRects();
-    return true;
 }
 
 } // namespace VSTGUI

@@ -8,18 +8,12 @@
 #include <memory>
 #include <string>
 
-namespace EditorCapture
-{
-struct LayerAccess;
-}
-
 namespace VSTGUI
 {
 
-class OffscreenImage;
 class ParameterBinding;
+class PlatformWindow;
 class UIDescription;
-class X11Window;
 
 // Hooks of the edit controller into its editor; the editor finds them by a dynamic cast of the
 // controller. Threading: called on the UI thread only.
@@ -53,8 +47,9 @@ public:
 
 // A plug-in editor built from a template of a UI description file. On Linux the host attaches
 // it to an X11 window (kPlatformTypeX11EmbedWindowID) and must offer Linux::IRunLoop through its
-// IPlugFrame: events, timers and repaints run on that loop. Controls outside sub-controller
-// scopes are bound to the edit controller's parameters by tag.
+// IPlugFrame: events, timers and repaints run on that loop; attached to the platform layer's
+// windowlessParent(), it has no window and is drawn through its frame into an image. Controls
+// outside sub-controller scopes are bound to the edit controller's parameters by tag.
 // Opening: the views are built (sub-controllers requested on the way), the window is shown,
 // then the delegate's didOpen. Closing: the delegate's willClose, then the views and their
 // sub-controllers are released, then the window goes.
@@ -98,7 +93,6 @@ public:
     CFrame* getFrame() const { return frame; }
     UIDescription* getUIDescription() const { return description.get(); }
     double getContentScaleFactor() const { return scaleFactor; }
-    bool isOpen() const { return open; }
 
     OBJ_METHODS(VST3Editor, Steinberg::Vst::EditorView)
     DEFINE_INTERFACES
@@ -107,16 +101,8 @@ public:
     REFCOUNT_METHODS(Steinberg::Vst::EditorView)
 
 private:
-    // Drawing without a host window, for tests and benchmarks, goes through this helper.
-    friend struct ::EditorCapture::LayerAccess;
-
-    // Opens the editor without a window: views, bindings and didOpen as for attached().
-    // removed() closes it.
-    bool openOffscreen();
     // Shows on the controls the parameter changes that arrived since the last timer tick.
     void applyPendingParameterChanges();
-    // Draws the open editor's content at its current size and scale.
-    bool drawContent(OffscreenImage& image);
     bool buildContent();
     void releaseContent();
     ParameterBinding* bindingFor(const CControl* control) const;
@@ -134,7 +120,7 @@ private:
     CPoint maxSize;
     double scaleFactor{1.};
     CFrame* frame{nullptr};
-    std::unique_ptr<X11Window> window;
+    std::unique_ptr<PlatformWindow> window;
     std::map<Steinberg::Vst::ParamID, Steinberg::IPtr<ParameterBinding>> bindings;
     CControl* controlBeingRetagged{nullptr};
     bool open{false};

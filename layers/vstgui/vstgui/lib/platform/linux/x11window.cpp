@@ -163,7 +163,7 @@ std::unique_ptr<X11Window> X11Window::open(uint32_t parentWindow, const CPoint& 
 X11Window::X11Window(xcb_connection_t* connection, uint32_t window, xcb_visualtype_t* visual,
                      const CPoint& size, double scaleFactor, Steinberg::Linux::IRunLoop* runLoop,
                      std::function<void()> onTimer)
-    : connection(connection), window(window), visual(visual), size(size), scaleFactor(scaleFactor),
+    : connection(connection), window(window), size(size), scaleFactor(scaleFactor),
       runLoop(runLoop), onTimer(std::move(onTimer))
 {
     windowSurface = cairo_xcb_surface_create(

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "../../cpoint.h"
 #include "../../crect.h"
 #include "base/source/fobject.h"
-#include "pluginterfaces/gui/iplugview.h"
-#include <functional>
-#include <memory>
+#include "platformwindow.h"
 
 typedef struct xcb_connection_t xcb_connection_t;
 typedef struct xcb_visualtype_t xcb_visualtype_t;
@@ -14,14 +11,12 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace VSTGUI
 {
 
-class CFrame;
-
 // An editor's child window on the X server, with a connection of its own. Its events and a
 // repaint timer are served by the host's run loop: input goes to the frame, and the frame's
 // invalid areas are painted through a back buffer. Sizes are in VSTGUI coordinates, drawn
 // scaleFactor pixels per coordinate.
 // Threading: UI thread only; it starts no thread and blocks only on X round trips while opening.
-class X11Window
+class X11Window : public PlatformWindow
 {
 public:
     // Null when the X server cannot be reached, the parent window does not exist or the run
@@ -29,15 +24,13 @@ public:
     static std::unique_ptr<X11Window> open(uint32_t parentWindow, const CPoint& size,
                                            double scaleFactor, Steinberg::Linux::IRunLoop* runLoop,
                                            std::function<void()> onTimer);
-    ~X11Window() noexcept;
+    ~X11Window() noexcept override;
     X11Window(const X11Window&) = delete;
     X11Window& operator=(const X11Window&) = delete;
 
-    // The frame that receives input and is painted; null detaches it.
-    void setFrame(CFrame* frame);
-    void setSize(const CPoint& size, double scaleFactor);
-    // Paints what the frame reports as invalid, now.
-    void paint();
+    void setFrame(CFrame* frame) override;
+    void setSize(const CPoint& size, double scaleFactor) override;
+    void paint() override;
     uint32_t getWindowID() const { return window; }
 
 private:
@@ -58,7 +51,6 @@ private:
 
     xcb_connection_t* connection;
     uint32_t window;
-    xcb_visualtype_t* visual;
     CPoint size;
     double scaleFactor;
     Steinberg::IPtr<Steinberg::Linux::IRunLoop> runLoop;
