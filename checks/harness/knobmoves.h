@@ -57,20 +57,26 @@ inline std::vector<float> testSignal(Signal kind, double rate, int frames, unsig
 // The points a block gets: the values of `at(seconds)` where it changes within the block.
 using Automation = std::function<void(Block& block, int32_t start, int32_t n)>;
 
-// Runs stereo `input` through a fresh processor at `rate` in blocks of `blockSize`, with
-// `automate` adding each block's points; `settings` are sent before the first block.
-inline Stereo runThroughProcessor(const Stereo& input, double rate, int32_t blockSize,
-                                  const std::vector<std::pair<Steinberg::Vst::ParamID, double>>&
-                                      settings,
-                                  const Automation& automate)
+using Settings = std::vector<std::pair<Steinberg::Vst::ParamID, double>>;
+
+// Sets `h` up at `rate`, activates it and sends `settings` in a block without audio.
+inline void startAt(ProcessorHarness& h, double rate, const Settings& settings)
 {
-    ProcessorHarness h(false);
     h.setup(rate);
     h.processor->setActive(true);
     Block initial({}, {}, 0);
     for (const auto& [tag, value] : settings)
         initial.set(tag, {value});
     h.run(initial);
+}
+
+// Runs stereo `input` through a fresh processor at `rate` in blocks of `blockSize`, with
+// `automate` adding each block's points; `settings` are sent before the first block.
+inline Stereo runThroughProcessor(const Stereo& input, double rate, int32_t blockSize,
+                                  const Settings& settings, const Automation& automate)
+{
+    ProcessorHarness h(false);
+    startAt(h, rate, settings);
     Stereo out{input.left, input.right};
     const int32_t frames = int32_t(input.left.size());
     for (int32_t start = 0; start < frames; start += blockSize)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "audioprocess.h"
+#include "duration.h"
 #include "filter.h"
+#include "glidelanes.h"
 
 #include <algorithm>
 #include <array>
@@ -53,7 +55,6 @@ public:
     bool atRest() const { return !active && historiesSilent(); }
     // Every value of the running history below `floor` in magnitude, and no glide.
     bool decayedBelow(double floor) const;
-    const std::vector<Channel>& glideChannels() const { return channels; }
 
     // Takes note of what the design just did (`before` is the design's inputs and precision
     // before it) and of the block's output factor, and starts or redirects a glide.
@@ -116,13 +117,35 @@ private:
         return 1 - d.a1 + d.a2 - d.a3 <
                0.25 * (1 + std::fabs(d.a1) + std::fabs(d.a2) + std::fabs(d.a3));
     }
+    static Detail::GlideLanes<double> lanesOf(const Channel& c)
+    {
+        const History<double>& h = c.recent;
+        return {c.w1, c.w2, c.w3, h.x1, h.x2, h.x3, h.y1, h.y2, h.y3};
+    }
+    static Channel channelOf(const Detail::GlideLanes<double>& l)
+    {
+        return {l.w1, l.w2, l.w3, {l.x1, l.x2, l.x3, l.y1, l.y2, l.y3}};
+    }
+#ifdef RUMBLET_VECTOR_GLIDE
+    static Detail::GlideLanes<Detail::DoublePair> lanesOf(const Channel& a, const Channel& b)
+    {
+        using P = Detail::DoublePair;
+        const History<double>&ha = a.recent, &hb = b.recent;
+        return {P{a.w1, b.w1},   P{a.w2, b.w2},   P{a.w3, b.w3},
+                P{ha.x1, hb.x1}, P{ha.x2, hb.x2}, P{ha.x3, hb.x3},
+                P{ha.y1, hb.y1}, P{ha.y2, hb.y2}, P{ha.y3, hb.y3}};
+    }
+    static void split(const Detail::GlideLanes<Detail::DoublePair>& l, Channel& a, Channel& b)
+    {
+        a = {l.w1[0], l.w2[0], l.w3[0], {l.x1[0], l.x2[0], l.x3[0], l.y1[0], l.y2[0], l.y3[0]}};
+        b = {l.w1[1], l.w2[1], l.w3[1], {l.x1[1], l.x2[1], l.x3[1], l.y1[1], l.y2[1], l.y3[1]}};
+    }
+#endif
+    // `n` samples from `offset` on every channel that forEachFirstReader visits, two at a time
+    // where vectors allow.
     template <typename SampleType>
-    static void fadeChannel(const SampleType* in, SampleType* out, Channel& old, Channel& c,
-                            const Design& from, const Design& d, double f, double fStep, double g,
-                            double gStep, int32_t n);
-    template <typename SampleType>
-    static void runChannel(const SampleType* in, SampleType* out, Channel& c, Design d,
-                           const Design& step, double g, double gStep, int32_t n);
+    void runSpan(SampleType** in, SampleType** out, int32_t numChannels, int32_t offset,
+                 int32_t n, const Design& slope, double gStep);
 
     std::vector<Channel> channels;
     std::vector<Channel> fadeChannels; // the old filter while a fresh one fades in
@@ -259,7 +282,7 @@ inline void GlidingFilter::follow(const DesignInputs& before, bool wasPrecise, d
             c = Channel{};
         fading = true;
         done = 0;
-        length = std::max<int32_t>(1, int32_t(std::lround(sampleRate * kFadeSeconds)));
+        length = samplesIn(kFadeSeconds, sampleRate);
     }
     if (fading)
     {
@@ -275,7 +298,7 @@ inline void GlidingFilter::follow(const DesignInputs& before, bool wasPrecise, d
     target = next;
     gainFrom = gainNow;
     gainTo = g;
-    length = std::max<int32_t>(1, int32_t(std::lround(sampleRate * kSeconds)));
+    length = samplesIn(kSeconds, sampleRate);
     done = 0;
 }
 
@@ -318,56 +341,54 @@ inline void GlidingFilter::handOver()
 }
 
 template <typename SampleType>
-void GlidingFilter::runChannel(const SampleType* in, SampleType* out, Channel& c, Design d,
-                               const Design& step, double g, double gStep, int32_t n)
+void GlidingFilter::runSpan(SampleType** in, SampleType** out, int32_t numChannels,
+                            int32_t offset, int32_t n, const Design& slope, double gStep)
 {
-    double w1 = c.w1, w2 = c.w2, w3 = c.w3;
-    History<double> h = c.recent;
-    for (int32_t i = 0; i < n; ++i)
+    const double f = double(done) / length, fStep = 1.0 / length;
+    const auto samples = [&](const auto& io, auto& oldLanes, auto& lanes)
     {
-        d.a1 += step.a1;
-        d.a2 += step.a2;
-        d.a3 += step.a3;
-        d.b0 += step.b0;
-        d.b1 += step.b1;
-        d.b2 += step.b2;
-        d.b3 += step.b3;
-        g += gStep;
-        const double x = double(float(in[i]));
-        const double w = x - d.a1 * w1 - d.a2 * w2 - d.a3 * w3;
-        const double y = d.b0 * w + d.b1 * w1 + d.b2 * w2 + d.b3 * w3;
-        w3 = w2;
-        w2 = w1;
-        w1 = w;
-        h = {x, h.x1, h.x2, y, h.y1, h.y2};
-        out[i] = SampleType(g * y);
-    }
-    c = {w1, w2, w3, h};
-}
-
-template <typename SampleType>
-void GlidingFilter::fadeChannel(const SampleType* in, SampleType* out, Channel& old, Channel& c,
-                                const Design& from, const Design& d, double f, double fStep,
-                                double g, double gStep, int32_t n)
-{
-    History<double> h = c.recent;
-    for (int32_t i = 0; i < n; ++i)
+        if (fading)
+            Detail::fadeSamples(io, oldLanes, lanes, fadeFrom, now, f, fStep, gainNow, gStep, n);
+        else
+            Detail::glideSamples(io, lanes, now, slope, gainNow, gStep, n);
+    };
+    const auto one = [&](int32_t ch)
     {
-        f += fStep;
-        g += gStep;
-        const double x = double(float(in[i]));
-        const double wo = x - from.a1 * old.w1 - from.a2 * old.w2 - from.a3 * old.w3;
-        const double yo = from.b0 * wo + from.b1 * old.w1 + from.b2 * old.w2 + from.b3 * old.w3;
-        old = {wo, old.w1, old.w2, {}};
-        const double w = x - d.a1 * c.w1 - d.a2 * c.w2 - d.a3 * c.w3;
-        const double y = d.b0 * w + d.b1 * c.w1 + d.b2 * c.w2 + d.b3 * c.w3;
-        c.w3 = c.w2;
-        c.w2 = c.w1;
-        c.w1 = w;
-        h = {x, h.x1, h.x2, y, h.y1, h.y2};
-        out[i] = SampleType(g * ((1 - f) * yo + f * y));
-    }
-    c.recent = h;
+        Detail::GlideLanes<double> o = lanesOf(fadeChannels[size_t(ch)]);
+        Detail::GlideLanes<double> s = lanesOf(channels[size_t(ch)]);
+        samples(Detail::OneChannel<SampleType>{in[ch] + offset, out[ch] + offset}, o, s);
+        fadeChannels[size_t(ch)] = channelOf(o);
+        channels[size_t(ch)] = channelOf(s);
+    };
+#ifdef RUMBLET_VECTOR_GLIDE
+    int32_t waiting = -1; // a channel without a partner yet
+    Detail::forEachFirstReader(in, numChannels,
+                               [&](int32_t ch)
+                               {
+                                   if (waiting < 0)
+                                   {
+                                       waiting = ch;
+                                       return;
+                                   }
+                                   Channel& a = channels[size_t(waiting)];
+                                   Channel& b = channels[size_t(ch)];
+                                   Channel& oldA = fadeChannels[size_t(waiting)];
+                                   Channel& oldB = fadeChannels[size_t(ch)];
+                                   auto o = lanesOf(oldA, oldB);
+                                   auto s = lanesOf(a, b);
+                                   samples(Detail::TwoChannels<SampleType>{
+                                               in[waiting] + offset, in[ch] + offset,
+                                               out[waiting] + offset, out[ch] + offset},
+                                           o, s);
+                                   split(o, oldA, oldB);
+                                   split(s, a, b);
+                                   waiting = -1;
+                               });
+    if (waiting >= 0)
+        one(waiting);
+#else
+    Detail::forEachFirstReader(in, numChannels, one);
+#endif
 }
 
 template <typename SampleType>
@@ -389,31 +410,11 @@ int32_t GlidingFilter::run(SampleType** in, SampleType** out, int32_t numChannel
         else if (mayStopEarly)
             n = std::min(n, settle);
         const double inv = 1.0 / n;
-        const Design step{(next.a1 - now.a1) * inv, (next.a2 - now.a2) * inv,
-                          (next.a3 - now.a3) * inv, (next.b0 - now.b0) * inv,
-                          (next.b1 - now.b1) * inv, (next.b2 - now.b2) * inv,
-                          (next.b3 - now.b3) * inv};
-        const double gStep = (nextGain - gainNow) * inv;
-        if (fading)
-        {
-            const double f = double(done) / length;
-            Detail::forEachFirstReader(in, numChannels,
-                                       [&](int32_t ch)
-                                       {
-                                           fadeChannel(in[ch] + offset, out[ch] + offset,
-                                                       fadeChannels[size_t(ch)],
-                                                       channels[size_t(ch)], fadeFrom, now, f,
-                                                       inv * n / length, gainNow, gStep, n);
-                                       });
-        }
-        else
-            Detail::forEachFirstReader(in, numChannels,
-                                       [&](int32_t ch)
-                                       {
-                                           runChannel(in[ch] + offset, out[ch] + offset,
-                                                      channels[size_t(ch)], now, step, gainNow,
-                                                      gStep, n);
-                                       });
+        const Design slope{(next.a1 - now.a1) * inv, (next.a2 - now.a2) * inv,
+                           (next.a3 - now.a3) * inv, (next.b0 - now.b0) * inv,
+                           (next.b1 - now.b1) * inv, (next.b2 - now.b2) * inv,
+                           (next.b3 - now.b3) * inv};
+        runSpan(in, out, numChannels, offset, n, slope, (nextGain - gainNow) * inv);
         now = next;
         gainNow = nextGain;
         if (done < length)
@@ -437,9 +438,11 @@ int32_t GlidingFilter::run(SampleType** in, SampleType** out, int32_t numChannel
         fadeChannels[size_t(ch)] = fadeChannels[size_t(first)];
         states[size_t(ch)] = states[size_t(first)];
     }
-    for (Channel& c : channels)
-        if (!std::isfinite(c.w1) || !std::isfinite(c.recent.y1))
-            c = Channel{};
+    // As the plain filter's histories: one non-finite sample must not stay for good.
+    for (std::vector<Channel>* all : {&channels, &fadeChannels})
+        for (Channel& c : *all)
+            if (!std::isfinite(c.w1) || !std::isfinite(c.recent.y1))
+                c = Channel{};
     return offset;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "duration.h"
+
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 namespace Veldrane::Kelmora
@@ -18,7 +19,7 @@ public:
 
     void setSampleRate(double sampleRate)
     {
-        length = std::max<int32_t>(1, int32_t(std::lround(sampleRate * kSeconds)));
+        length = samplesIn(kSeconds, sampleRate);
     }
     // Starts from `wet` without a fade: the first block after activation has nothing to fade
     // from.

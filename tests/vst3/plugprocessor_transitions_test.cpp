@@ -23,15 +23,9 @@ struct Session
     ProcessorHarness h{false};
     int32 blockSize;
 
-    Session(double rate, int32 blockSize, std::initializer_list<std::pair<ParamID, double>> settings)
-        : blockSize(blockSize)
+    Session(double rate, int32 blockSize, const Settings& settings) : blockSize(blockSize)
     {
-        h.setup(rate);
-        h.processor->setActive(true);
-        Block initial({}, {}, 0);
-        for (const auto& [tag, value] : settings)
-            initial.set(tag, {value});
-        h.run(initial);
+        startAt(h, rate, settings);
     }
 
     // Runs `frames` of `in` from `start`; `change` is sent with the first block, `silent`

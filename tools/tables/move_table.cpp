@@ -1,7 +1,7 @@
 // What a knob move does to the sound, through the processor as a host drives it, beside the
 // plain form that designs once a block and applies the new coefficients to the old history:
 // the output's peak on noise, and the largest sample step on a 1 kHz sine, against the larger
-// figure of the two settings held steady. With --stability instead: the outermost pole of
+// figure of the two settings held steady; then switching and silence. With --stability instead: the outermost pole of
 // designs on the straight line between two settings, and between that line and a third, which
 // the filter passes through while it glides.
 
@@ -11,6 +11,7 @@
 #include "plugids.h"
 #include "poles.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -113,6 +114,96 @@ int stabilityTable()
     return 0;
 }
 
+Stereo sineAt(double hz, double amplitude, double rate, int frames)
+{
+    Stereo s;
+    for (int i = 0; i < frames; ++i)
+        s.left.push_back(float(amplitude * std::sin(6.283185307179586 * hz * i / rate)));
+    s.right = s.left;
+    return s;
+}
+
+double largestStep(const std::vector<float>& v, size_t from, size_t to)
+{
+    double step = 0;
+    for (size_t i = std::max<size_t>(from, 1); i < to && i < v.size(); ++i)
+        step = std::max(step, std::fabs(double(v[i]) - double(v[i - 1])));
+    return step;
+}
+
+// Runs `s` from `start` for `frames` through `h` in blocks of 512, in place; `change` goes with
+// the first block, `silent` flags every block's input silent.
+void feed(ProcessorHarness& h, Stereo& s, int start, int frames, ParamID tag = 0,
+          double value = 0, bool silent = false)
+{
+    for (int at = start; at < start + frames; at += 512)
+    {
+        const int n = std::min(512, start + frames - at);
+        Block block({s.left.data() + at, s.right.data() + at},
+                    {s.left.data() + at, s.right.data() + at}, n);
+        if (tag != 0 && at == start)
+            block.set(tag, {value});
+        if (silent)
+            block.input.silenceFlags = 0b11;
+        h.run(block);
+    }
+}
+
+// Switching the effect out and in on a 1 kHz sine (Low 1, High 0, 48 kHz), and flagged
+// silence after an 80 Hz tone (Low 1): the largest sample step against the steady one, and
+// what is left of the old signal when audio returns.
+void switchesAndSilence()
+{
+    const double rate = 48000;
+    const int second = 48000;
+    {
+        const Stereo dry = sineAt(1000, 0.5, rate, 4 * second);
+        Stereo steady = dry, switched = dry;
+        ProcessorHarness never(false), h(false);
+        startAt(never, rate, {{kLowId, 1.0}, {kHighId, 0.0}});
+        startAt(h, rate, {{kLowId, 1.0}, {kHighId, 0.0}});
+        feed(never, steady, 0, 4 * second);
+        feed(h, switched, 0, second);
+        feed(h, switched, second, 2 * second, kBypassId, 1.0);
+        feed(h, switched, 3 * second, second, kBypassId, 0.0);
+        const double steadyStep =
+            std::max(largestStep(steady.left, second / 2, 4 * second), largestStep(dry.left, 0, 4 * second));
+        std::printf("bypass in and out, 1 kHz sine: largest step %.4f, steady %.4f (x%.3g)\n",
+                    largestStep(switched.left, second / 2, 4 * second), steadyStep,
+                    largestStep(switched.left, second / 2, 4 * second) / steadyStep);
+        double peakBack = 0, peakSteady = 0;
+        for (size_t i = 3 * second; i < size_t(3 * second + 4096); ++i)
+            peakBack = std::max(peakBack, std::fabs(double(switched.left[i])));
+        for (size_t i = 2 * second; i < size_t(3 * second); ++i)
+            peakSteady = std::max(peakSteady, std::fabs(double(steady.left[i])));
+        std::printf("back after 2 s bypassed: first blocks peak %+.2f dB over the steady output\n",
+                    20 * std::log10(peakBack / peakSteady));
+    }
+    {
+        ProcessorHarness h(false);
+        startAt(h, rate, {{kLowId, 1.0}});
+        Stereo tone = sineAt(80, 1.0, rate, second);
+        feed(h, tone, 0, second);
+        const int tail = int(h.processor->getTailSamples());
+        Stereo quiet{std::vector<float>(size_t(tail + 512), 0.0f), std::vector<float>(size_t(tail + 512), 0.0f)};
+        feed(h, quiet, 0, tail + 512, 0, 0, true);
+        const double steadyStep = largestStep(tone.left, second / 2, second);
+        std::printf("80 Hz tone, then flagged silence: step %.4f at the silence, steady %.4f; "
+                    "tail %d samples (%.0f ms)\n",
+                    std::fabs(double(quiet.left[0]) - double(tone.left.back())), steadyStep, tail,
+                    1000.0 * tail / rate);
+        Stereo back = sineAt(80, 1.0, rate, 4096), fresh = back;
+        feed(h, back, 0, 4096);
+        ProcessorHarness f(false);
+        startAt(f, rate, {{kLowId, 1.0}});
+        feed(f, fresh, 0, 4096);
+        double off = 0;
+        for (size_t i = 0; i < back.left.size(); ++i)
+            off = std::max(off, std::fabs(double(back.left[i]) - double(fresh.left[i])));
+        std::printf("the tone back after the tail: %.3g off a fresh instance\n", off);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -143,5 +234,7 @@ int main(int argc, char** argv)
             std::printf("%-66s %8.0f   x%8.3g (%+6.1f dB)   x%8.3g (%+6.1f dB)\n", row.name, rate,
                         plain.ratio(), plain.decibels(), ours.ratio(), ours.decibels());
         }
+    std::printf("\n");
+    switchesAndSilence();
     return 0;
 }
