@@ -171,13 +171,17 @@ void switchesAndSilence()
         std::printf("bypass in and out, 1 kHz sine: largest step %.4f, steady %.4f (x%.3g)\n",
                     largestStep(switched.left, second / 2, 4 * second), steadyStep,
                     largestStep(switched.left, second / 2, 4 * second) / steadyStep);
-        double peakBack = 0, peakSteady = 0;
-        for (size_t i = 3 * second; i < size_t(3 * second + 4096); ++i)
+        // Once the 10 ms fade is over, against the output never switched out.
+        double peakBack = 0, peakSteady = 0, off = 0;
+        for (size_t i = 3 * second + 480; i < size_t(3 * second + 4096); ++i)
+        {
             peakBack = std::max(peakBack, std::fabs(double(switched.left[i])));
-        for (size_t i = 2 * second; i < size_t(3 * second); ++i)
             peakSteady = std::max(peakSteady, std::fabs(double(steady.left[i])));
-        std::printf("back after 2 s bypassed: first blocks peak %+.2f dB over the steady output\n",
-                    20 * std::log10(peakBack / peakSteady));
+            off = std::max(off, std::fabs(double(switched.left[i]) - double(steady.left[i])));
+        }
+        std::printf("back after 2 s bypassed, once faded in: peak %+.2f dB over the steady output, "
+                    "%.3g off it\n",
+                    20 * std::log10(peakBack / peakSteady), off);
     }
     {
         ProcessorHarness h(false);
