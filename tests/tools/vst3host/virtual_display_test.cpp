@@ -35,7 +35,8 @@ bool accepts(const std::string& display, int minWidth = 0, int minHeight = 0)
     return fits;
 }
 
-// The status of `pid` once it ended; -1 if it is still running when the guard runs out.
+// The status of `pid` once it ended; -1 if it is still running when the guard runs out, and
+// then it is killed, so that a hang fails this test instead of stalling the whole run.
 int waitForEnd(pid_t pid)
 {
     for (int waited = 0; waited < kHangGuardMilliseconds; waited += 10)
@@ -45,6 +46,8 @@ int waitForEnd(pid_t pid)
             return status;
         usleep(10000);
     }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
     return -1;
 }
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
@@ -38,14 +39,13 @@ void waitForExit(pid_t pid)
     }
 }
 
+void stop(pid_t pid);
+
 // Stops the server, then lets the signal do what it did before the server started.
 void stopOnSignal(int signal)
 {
     if (const pid_t pid = runningServer.exchange(0); pid > 0)
-    {
-        kill(pid, SIGTERM);
-        waitForExit(pid);
-    }
+        stop(pid);
     for (size_t i = 0; i < std::size(kSignals); ++i)
         if (kSignals[i] == signal)
             sigaction(signal, &previousActions[i], nullptr);
@@ -70,7 +70,8 @@ void restoreSignalHandlers()
         sigaction(kSignals[i], &previousActions[i], nullptr);
 }
 
-// SIGTERM, and SIGKILL should it not end in time.
+// SIGTERM, and SIGKILL should it not end in time. Async-signal-safe: the signal handler stops
+// the server through here too, and must not wait for ever on a server that hangs.
 void stop(pid_t pid)
 {
     kill(pid, SIGTERM);
@@ -79,7 +80,8 @@ void stop(pid_t pid)
         const pid_t ended = waitpid(pid, nullptr, WNOHANG);
         if (ended == pid || (ended < 0 && errno != EINTR))
             return;
-        usleep(10000);
+        const timespec tenMilliseconds{0, 10'000'000};
+        nanosleep(&tenMilliseconds, nullptr);
     }
     kill(pid, SIGKILL);
     waitForExit(pid);
