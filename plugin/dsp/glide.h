@@ -458,8 +458,10 @@ SampleType processAudio(SampleType** in, SampleType** out, GlidingFilter& filter
     filter.design(sampleRate, low, mid, high);
     filter.follow(before, wasPrecise, sampleRate, gain * 4.0f);
     if (numChannels <= 0 || numSamples <= 0 || !filter.gliding())
-        return processAudio(in, out, static_cast<Filter&>(filter), sampleRate, numChannels,
-                            numSamples, low, mid, high, gain);
+    {
+        Detail::filterBlock(in, out, filter, numChannels, numSamples, gain);
+        return 0;
+    }
 
     // The rest of a block after the hand-over runs plainly, where the channels are few enough
     // to point into it from the stack; otherwise the glide's form finishes the block.
@@ -475,8 +477,7 @@ SampleType processAudio(SampleType** in, SampleType** out, GlidingFilter& filter
             restIn[ch] = in[ch] + glided;
             restOut[ch] = out[ch] + glided;
         }
-        processAudio(restIn, restOut, static_cast<Filter&>(filter), sampleRate, numChannels,
-                     numSamples - glided, low, mid, high, gain);
+        Detail::filterBlock(restIn, restOut, filter, numChannels, numSamples - glided, gain);
     }
     return 0;
 }
