@@ -42,8 +42,34 @@ template <Path path> void processBlock(benchmark::State& state)
     reportPerFrame(state, frames);
 }
 
+// A knob point in every block, alternating between two settings, so that every block moves:
+// a glide from its start, or with the Low 0, Mid 1 corner, a fresh filter fading in.
+template <bool corner> void movingBlock(benchmark::State& state)
+{
+    const int frames = int(state.range(0));
+    ProcessorRig rig(frames);
+    const Steinberg::Vst::ParamID tag = corner ? Veldrane::Kelmora::kLowId
+                                               : Veldrane::Kelmora::kHighId;
+    if (corner)
+        rig.setOnce(Veldrane::Kelmora::kMidId, 1.0);
+    const double values[2] = {corner ? 0.0 : 0.3, corner ? 0.02 : 0.7};
+    unsigned block = 0;
+    for (auto _ : state)
+    {
+        rig.changes.clearQueue();
+        Steinberg::int32 index = 0;
+        rig.changes.addParameterData(tag, index)->addPoint(0, values[block++ & 1u], index);
+        rig.processor->process(rig.data);
+        benchmark::DoNotOptimize(rig.block.out[0]);
+        benchmark::ClobberMemory();
+    }
+    reportPerFrame(state, frames);
+}
+
 } // namespace
 
+BENCHMARK(movingBlock<false>)->Name("process/moving<float>")->Apply(blockSizes);
+BENCHMARK(movingBlock<true>)->Name("process/fading<float>")->Apply(blockSizes);
 BENCHMARK(processBlock<Path::Filtered>)->Name("process/filtered<float>")->Apply(blockSizes);
 BENCHMARK(processBlock<Path::Dry>)->Name("process/dry<float>")->Apply(blockSizes);
 BENCHMARK(processBlock<Path::Silent>)->Name("process/silent<float>")->Apply(blockSizes);

@@ -82,6 +82,13 @@ void printRatios(const BestOfReporter& r, std::ostream& out)
          quotient(perFrame(r, "process/filtered<float>/512"), ours("512")));
     line(out, "dry_vs_filter", quotient(perFrame(r, "process/dry<float>/512"), ours("512")));
     line(out, "silent_vs_filter", quotient(perFrame(r, "process/silent<float>/512"), ours("512")));
+    // A block in which a knob moves against a block in which none does, through the processor.
+    for (const char* size : {"64", "512", "4096"})
+        line(out, std::string("moving_vs_still_") + size,
+             quotient(perFrame(r, std::string("process/moving<float>/") + size),
+                      perFrame(r, std::string("process/filtered<float>/") + size)));
+    line(out, "fading_vs_still_64", quotient(perFrame(r, "process/fading<float>/64"),
+                                             perFrame(r, "process/filtered<float>/64")));
     line(out, "filter_512_ns_per_frame", scaled(ours("512"), 1e9));
     line(out, "floor_512_ns_per_sample", scaled(floor("512"), 1e9));
     line(out, "faust_512_ns_per_frame", scaled(perFrame(r, "filter/faust<float>/512"), 1e9));

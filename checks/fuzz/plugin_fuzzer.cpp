@@ -2,9 +2,10 @@
 // included), activation, bus layouts changed while active, restored states, and blocks of 0 to
 // 8192 samples in 32 or 64 bits on 1, 2 or 6 channels with parameter values of every kind (NaN,
 // infinities, huge), silence flags, and separate, in-place and shared buffers.
-// After every block: no output channel left unwritten; a silent block cleared, a dry one an exact
-// copy, channels without an input silent; bounded output for knobs within 0..1 at a standard
-// rate (a stable filter); and the processor holds the last finite values the host sent.
+// After every block: no output channel left unwritten; a block flagged silent cleared, a dry one
+// an exact copy once a switch has faded, channels without an input silent; bounded output at a
+// standard rate, knobs standing or jumping (the processor clamps them into 0..1); and the
+// processor holds the last finite values the host sent, clamped.
 
 #include "expect.h"
 #include "expectedsettings.h"
@@ -74,28 +75,36 @@ double parameterValue(FuzzedDataProvider& in)
 }
 
 // What the filter's histories went through since activation started them afresh, and so what
-// its output must stay within. A knob that jumps while the histories hold a signal gives a
-// transient that a steady filter never would (the larger the rate, the larger), so only steady
-// knobs promise bounded output; knobs outside 0..1 or a rate outside the standard ones may have
-// left any value in the histories.
+// its output must stay within: at a standard rate, where the knobs (clamped into 0..1) keep
+// the network stable, the same bound whether they stand still or jump, since a change glides;
+// a rate outside the standard ones may have left any value in the histories.
 class HistoryRecord
 {
 public:
-    OutputRange filtered(bool sane, std::array<float, 3> knobs)
+    OutputRange filtered(bool sane)
     {
         this->sane = this->sane && sane;
-        if (!first)
-            first = knobs;
-        steady = steady && *first == knobs;
-        if (!this->sane)
-            return OutputRange::any;
-        return steady ? OutputRange::bounded : OutputRange::finite;
+        return this->sane ? OutputRange::bounded : OutputRange::any;
     }
 
 private:
     bool sane = true;
-    bool steady = true;
-    std::optional<std::array<float, 3>> first;
+};
+
+// How long the effect has been switched out, in samples processed since activation: a switch
+// crossfades over 10 ms, after which the output is the input exactly.
+class DryRecord
+{
+public:
+    bool settled(double rate) const { return double(samples) >= rate * 0.01 + 1; }
+    void after(int32_t n, bool engaged, bool switched)
+    {
+        samples = engaged || switched ? 0 : samples + n;
+    }
+    void restart() { samples = 0; }
+
+private:
+    int64_t samples = 0;
 };
 
 // A host's session with one processor, step by step as the bytes say.
@@ -159,7 +168,9 @@ private:
         const tresult result = session.setup(rate, hostSampleSize);
         trace("setupProcessing %g Hz, %s: %d", rate,
               hostSampleSize == kSample64 ? "64-bit" : "32-bit", int(result));
+        sampleRate = rate;
         histories = {};
+        dryFor.restart();
     }
 
     void switchActivation()
@@ -167,6 +178,7 @@ private:
         session.setActive(!session.isActive());
         trace("setActive(%d)", int(session.isActive()));
         histories = {};
+        dryFor.restart();
     }
 
     // From the audio side too: hosts change layouts while active and ignore the answer.
@@ -213,7 +225,8 @@ private:
             break;
         }
         layout.noiseSeed = in.ConsumeIntegral<uint32_t>();
-        if (layout.samples == 0)
+        // Hosts send null channel pointers for an inactive bus, with samples or without.
+        if (layout.samples == 0 || in.ConsumeIntegralInRange(0, 7) == 0)
             layout.missing = BlockLayout::Missing(in.ConsumeIntegralInRange(0, 2));
         return layout;
     }
@@ -283,18 +296,27 @@ private:
         data.inputParameterChanges = &changes;
         session.processor->process(data);
 
+        const bool settledDry = dryFor.settled(sampleRate);
+        bool switched = false;
         for (const auto& [tag, value] : sent)
+        {
             expected.apply(tag, value);
+            switched = switched || tag == kOnId || tag == kBypassId;
+        }
         expectHeldValues();
         if (!buses || !session.isActive())
             return;
-        const BlockPath path = layout.allInputsSilent() ? BlockPath::silent
-                               : expected.engaged()     ? BlockPath::filtered
-                                                        : BlockPath::dry;
+        dryFor.after(layout.samples, expected.engaged(), switched);
+        // Silence is cleared once the filter has rung out, and it says so in the output's
+        // flags; until then, and while a switch fades, the output is filtered output.
+        const BlockPath path =
+            layout.allInputsSilent() && output.silenceFlags != 0         ? BlockPath::silent
+            : !layout.allInputsSilent() && !expected.engaged() && !switched && settledDry
+                ? BlockPath::dry
+                : BlockPath::filtered;
         OutputRange range = OutputRange::any;
         if (path == BlockPath::filtered && layout.samples > 0)
-            range = histories.filtered(standardRate && expected.knobsWithinUnitRange(),
-                                       expected.toneKnobs());
+            range = histories.filtered(standardRate && expected.knobsWithinUnitRange());
         block.check(path, range);
     }
 
@@ -303,7 +325,9 @@ private:
     ExpectedSettings expected;
     int32 hostSampleSize = kSample32;
     bool standardRate = true;
+    double sampleRate = 44100;
     HistoryRecord histories;
+    DryRecord dryFor;
     int64_t budget = kSampleBudget;
 };
 

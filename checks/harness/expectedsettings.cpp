@@ -15,16 +15,16 @@ void ExpectedSettings::apply(Steinberg::Vst::ParamID tag, double value)
     switch (tag)
     {
     case kLowId:
-        knobs[0] = value;
+        knobs[0] = SavedState::inRange(value);
         break;
     case kMidId:
-        knobs[1] = value;
+        knobs[1] = SavedState::inRange(value);
         break;
     case kHighId:
-        knobs[2] = value;
+        knobs[2] = SavedState::inRange(value);
         break;
     case kGainId:
-        knobs[3] = value;
+        knobs[3] = SavedState::inRange(value);
         break;
     case kOnId:
         on = value > 0;
@@ -39,7 +39,8 @@ void ExpectedSettings::apply(Steinberg::Vst::ParamID tag, double value)
 
 void ExpectedSettings::restore(const SavedState& state)
 {
-    std::copy(state.knobs.begin(), state.knobs.end(), knobs.begin());
+    for (size_t k = 0; k < knobs.size(); ++k)
+        knobs[k] = SavedState::inRange(state.knobs[k]);
     on = state.on > 0;
     bypass = state.bypass > 0;
 }

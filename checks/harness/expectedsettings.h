@@ -12,7 +12,8 @@ namespace Veldrane::Kelmora::Harness
 {
 
 // The values the processor must hold after what the host sent: from a parameter queue the last
-// point when it is finite (a non-finite one is ignored), from a restored state all six.
+// point when it is finite (a non-finite one is ignored), from a restored state all six; knobs
+// clamped into 0..1.
 struct ExpectedSettings
 {
     std::array<double, 4> knobs{0.5, 0.5, 0.5, 0.25}; // Low, Mid, High, Gain
@@ -24,11 +25,6 @@ struct ExpectedSettings
     bool engaged() const { return on && !bypass; }
     // The knobs as the filter takes them (single precision), all within 0..1.
     bool knobsWithinUnitRange() const;
-    // Low, Mid and High as the filter takes them.
-    std::array<float, 3> toneKnobs() const
-    {
-        return {float(knobs[0]), float(knobs[1]), float(knobs[2])};
-    }
     // What getState must write.
     std::vector<uint8_t> stateBytes() const;
 };

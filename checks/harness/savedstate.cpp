@@ -28,11 +28,18 @@ bool SavedState::finite() const
     return true;
 }
 
+float SavedState::inRange(double knob)
+{
+    return knob <= 0 ? 0.0f : knob >= 1 ? 1.0f : float(knob);
+}
+
 std::vector<uint8_t> SavedState::restored() const
 {
     std::vector<uint8_t> bytes(kBytes);
     const int32_t switches[] = {on > 0 ? 1 : 0, bypass > 0 ? 1 : 0};
-    std::memcpy(bytes.data(), knobs.data(), 16);
+    const float held[] = {inRange(knobs[0]), inRange(knobs[1]), inRange(knobs[2]),
+                          inRange(knobs[3])};
+    std::memcpy(bytes.data(), held, 16);
     std::memcpy(bytes.data() + 16, switches, 8);
     return bytes;
 }

@@ -23,9 +23,11 @@ struct SavedState
     // The first 24 bytes; nothing when there are fewer.
     static std::optional<SavedState> decode(std::span<const uint8_t> bytes);
     bool finite() const;
-    // What getState writes once this state is restored: the knobs bit for bit, each switch 1
-    // when its integer is greater than 0, else 0.
+    // What getState writes once this state is restored: each knob clamped into 0..1, each
+    // switch 1 when its integer is greater than 0, else 0.
     std::vector<uint8_t> restored() const;
+    // A knob as the plug-in holds it: within 0..1 (a negative zero reads as zero).
+    static float inRange(double knob);
 };
 
 // The saved state's 24 bytes, laid out by hand (this host is little-endian, as the format).

@@ -96,6 +96,27 @@ void shareFirstReaders(SampleType** in, SampleType** out, Filter& filter, int32_
     }
 }
 
+// Filters every channel of the block with the design the filter holds and applies the output
+// gain; see processAudio.
+template <typename SampleType>
+void filterBlock(SampleType** in, SampleType** out, Filter& filter, int32_t numChannels,
+                 int32_t numSamples, float gain)
+{
+    if (numChannels <= 0 || numSamples <= 0)
+        return;
+    const float g = gain * 4.0f;
+    if (filter.runsPrecise())
+        forEachFirstReader(in, numChannels,
+                           [&](int32_t ch)
+                           {
+                               filterChannel(in[ch], out[ch], filter.preciseCoefficients,
+                                             filter.states[ch].precise, double(g), numSamples);
+                           });
+    else
+        filterSinglePrecision(in, out, filter, numChannels, numSamples, g);
+    shareFirstReaders(in, out, filter, numChannels, numSamples);
+}
+
 } // namespace Detail
 
 // Redesigns the filter if the rate or a knob changed, then filters every channel of the block
@@ -108,21 +129,7 @@ SampleType processAudio(SampleType** in, SampleType** out, Filter& filter, doubl
                         float gain)
 {
     filter.design(sampleRate, low, mid, high);
-    if (numChannels <= 0 || numSamples <= 0)
-        return 0;
-
-    const float g = gain * 4.0f;
-    if (filter.runsPrecise())
-        Detail::forEachFirstReader(in, numChannels,
-                                   [&](int32_t ch)
-                                   {
-                                       Detail::filterChannel(
-                                           in[ch], out[ch], filter.preciseCoefficients,
-                                           filter.states[ch].precise, double(g), numSamples);
-                                   });
-    else
-        Detail::filterSinglePrecision(in, out, filter, numChannels, numSamples, g);
-    Detail::shareFirstReaders(in, out, filter, numChannels, numSamples);
+    Detail::filterBlock(in, out, filter, numChannels, numSamples, gain);
     return 0;
 }
 

@@ -4,16 +4,24 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace Veldrane::Kelmora::Detail
 {
 
 // One non-finite sample would otherwise leave the channel outputting NaN for good. A
 // non-finite value anywhere in a history reaches the newest output (through b0·x or a·y, and
-// no later sum makes it finite again), so y1 alone tells which histories hold one.
+// no later sum makes it finite again), so y1 alone tells which histories hold one. A history
+// entirely below single precision's normal range would ring on in subnormals, many times as
+// slow as normal numbers where the host leaves flush-to-zero off: it goes to exact zero, which
+// changes the output only below 1e-38.
 template <typename Real> History<Real> finiteOrCleared(const History<Real>& h)
 {
-    return std::isfinite(h.y1) ? h : History<Real>{};
+    constexpr Real tiny = Real(std::numeric_limits<float>::min());
+    const bool subnormal = std::fabs(h.x1) < tiny && std::fabs(h.x2) < tiny &&
+                           std::fabs(h.x3) < tiny && std::fabs(h.y1) < tiny &&
+                           std::fabs(h.y2) < tiny && std::fabs(h.y3) < tiny;
+    return std::isfinite(h.y1) && !subnormal ? h : History<Real>{};
 }
 
 // The difference equation written out for one channel, every product and sum in the

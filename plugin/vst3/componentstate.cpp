@@ -15,6 +15,11 @@ bool ComponentState::knobsFinite() const
     return std::isfinite(low) && std::isfinite(mid) && std::isfinite(high) && std::isfinite(gain);
 }
 
+ComponentState ComponentState::withKnobsInRange() const
+{
+    return {knobInRange(low), knobInRange(mid), knobInRange(high), knobInRange(gain), on, bypass};
+}
+
 void writeComponentState(IBStream& stream, const ComponentState& state)
 {
     IBStreamer streamer(&stream, kLittleEndian);
@@ -45,6 +50,14 @@ int readComponentState(IBStream& stream, ComponentState& state)
         ++fields;
     }
     return fields;
+}
+
+bool readUsableComponentState(IBStream& stream, ComponentState& state)
+{
+    if (readComponentState(stream, state) != ComponentState::kFieldCount || !state.knobsFinite())
+        return false;
+    state = state.withKnobsInRange();
+    return true;
 }
 
 } // namespace Veldrane::Kelmora

@@ -27,7 +27,18 @@ struct ComponentState
 
     // A knob that is NaN or infinite would leave the filter outputting NaN for good.
     bool knobsFinite() const;
+    // The same state with each knob clamped into 0..1: outside it the filter's design leaves
+    // the passive network (Low at -1 is unstable).
+    ComponentState withKnobsInRange() const;
 };
+
+// A knob value as the plug-in holds it: narrowed to single precision and clamped into 0..1.
+// Clamped in double first, so a value beyond float's range never reaches the narrowing; the
+// caller refuses NaN.
+inline float knobInRange(double value)
+{
+    return float(value <= 0.0 ? 0.0 : value > 1.0 ? 1.0 : value);
+}
 
 // The one reading of a switch integer, so the processor and the controller agree: only a
 // positive value switches on; a negative one reads as off.
@@ -43,5 +54,9 @@ void writeComponentState(Steinberg::IBStream& stream, const ComponentState& stat
 // Answers how many it read: kFieldCount for a whole state. Fields not read keep their values;
 // bytes after the state stay unread.
 int readComponentState(Steinberg::IBStream& stream, ComponentState& state);
+
+// Reads a whole state that both readers may apply: all six fields, every knob a finite number,
+// then clamped into 0..1. Answers false, leaving `state` unusable, for anything less.
+bool readUsableComponentState(Steinberg::IBStream& stream, ComponentState& state);
 
 } // namespace Veldrane::Kelmora

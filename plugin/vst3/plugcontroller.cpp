@@ -26,8 +26,9 @@ FUnknown* PlugController::createInstance(void* /*context*/)
 
 tresult PLUGIN_API PlugController::initialize(FUnknown* context)
 {
-    if (EditController::initialize(context) != kResultOk)
-        return kResultOk;
+    const tresult base = EditController::initialize(context);
+    if (base != kResultOk)
+        return base;
 
     parameters.addParameter(STR16("Bypass"), nullptr, 1, 0.0,
                             ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass, kBypassId, 0,
@@ -62,15 +63,14 @@ tresult PLUGIN_API PlugController::notify(IMessage* message)
     return EditController::notify(message);
 }
 
-// Each value is applied as soon as it is read, so a truncated stream sets what it holds; a
-// knob that is not a finite number makes the whole state suspect, and nothing of it is applied.
+// All six values or none, as the processor takes them: a truncated stream, or one holding a
+// knob that is not a finite number, leaves every parameter as it was.
 tresult PLUGIN_API PlugController::setComponentState(IBStream* state)
 {
     if (!state)
         return kResultFalse;
     ComponentState read;
-    const int fields = readComponentState(*state, read);
-    if (!read.knobsFinite())
+    if (!readUsableComponentState(*state, read))
         return kResultFalse;
     const std::pair<ParamID, ParamValue> values[ComponentState::kFieldCount] = {
         {kLowId, read.low},
@@ -79,10 +79,8 @@ tresult PLUGIN_API PlugController::setComponentState(IBStream* state)
         {kGainId, read.gain},
         {kOnId, switchIsSet(read.on) ? 1.0 : 0.0},
         {kBypassId, switchIsSet(read.bypass) ? 1.0 : 0.0}};
-    for (int i = 0; i < fields; ++i)
-        setParamNormalized(values[i].first, values[i].second);
-    if (fields < ComponentState::kFieldCount)
-        return kResultFalse;
+    for (const auto& [tag, value] : values)
+        setParamNormalized(tag, value);
     showKnob(kLowId, read.low);
     showKnob(kMidId, read.mid);
     showKnob(kHighId, read.high);

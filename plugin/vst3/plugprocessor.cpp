@@ -1,8 +1,8 @@
 #include "plugprocessor.h"
 
-#include "audioprocess.h"
 #include "componentstate.h"
 #include "plugids.h"
+#include "tail.h"
 
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 
@@ -62,7 +62,7 @@ void passOrClear(BusChannels in, BusChannels out, int32 first, size_t bytes, boo
     for (int32 ch = first; ch < out.count; ++ch)
     {
         void* input = ch < in.count ? in.buffers[ch] : nullptr;
-        if (out.buffers[ch] == input || writtenBefore(out, ch))
+        if (!out.buffers[ch] || out.buffers[ch] == input || writtenBefore(out, ch))
             continue;
         if (copyInput && input)
             std::memcpy(out.buffers[ch], input, bytes);
@@ -77,6 +77,13 @@ PlugProcessor::PlugProcessor()
 {
     setControllerClass(MyControllerUID);
 }
+
+// The channels of one block as the filter sees them, and the scratch it may use.
+struct PlugProcessor::Channels
+{
+    BusChannels in, out;
+    int32 filtered; // channels with an input, an output and a history
+};
 
 FUnknown* PlugProcessor::createInstance(void* /*context*/)
 {
@@ -104,6 +111,7 @@ tresult PLUGIN_API PlugProcessor::setBusArrangements(SpeakerArrangement* inputs,
 tresult PLUGIN_API PlugProcessor::setupProcessing(ProcessSetup& setup)
 {
     sampleRate = setup.sampleRate;
+    measureTail();
     sendSampleRate();
     return AudioEffect::setupProcessing(setup);
 }
@@ -120,6 +128,23 @@ void PlugProcessor::sendSampleRate()
     sendMessage(message);
 }
 
+// The filter's own decay: hosts keep calling process() this long after the input falls silent.
+uint32 PLUGIN_API PlugProcessor::getTailSamples()
+{
+    if (tailRate != sampleRate)
+        measureTail();
+    return uint32(tailSamples);
+}
+
+// Measured once per rate: a few milliseconds at the highest rates.
+void PlugProcessor::measureTail()
+{
+    if (tailRate == sampleRate || !(sampleRate > 0) || !std::isfinite(sampleRate))
+        return;
+    tailSamples = toneStackTailSamples(sampleRate);
+    tailRate = sampleRate;
+}
+
 // One history per channel of the negotiated layout (at least stereo), so any layout that is
 // the same on both sides is filtered without reading past the histories.
 tresult PLUGIN_API PlugProcessor::setActive(TBool state)
@@ -129,8 +154,16 @@ tresult PLUGIN_API PlugProcessor::setActive(TBool state)
         int32 channels = 2;
         if (AudioBus* bus = getAudioInput(0))
             channels = std::max(channels, SpeakerArr::getChannelCount(bus->getArrangement()));
-        auto fresh = std::make_unique<Filter>();
-        fresh->states.resize(static_cast<size_t>(channels));
+        auto fresh = std::make_unique<GlidingFilter>();
+        fresh->setChannelCount(static_cast<size_t>(channels));
+        const size_t samples = static_cast<size_t>(channels) * kChunk;
+        silence.assign(samples, 0.0);
+        scratch.assign(samples, 0.0);
+        chunkIn.assign(static_cast<size_t>(channels), nullptr);
+        chunkOut.assign(static_cast<size_t>(channels), nullptr);
+        chunkWet.assign(static_cast<size_t>(channels), nullptr);
+        fade.setSampleRate(sampleRate);
+        fadeStarted = false;
         filter = std::move(fresh);
     }
     else
@@ -140,53 +173,117 @@ tresult PLUGIN_API PlugProcessor::setActive(TBool state)
     return AudioEffect::setActive(state);
 }
 
-void PlugProcessor::applyParameterChanges(IParameterChanges& changes)
+void PlugProcessor::apply(const ParameterPoint& point)
 {
-    const int32 queueCount = changes.getParameterCount();
-    for (int32 index = 0; index < queueCount; ++index)
+    const double value = point.value;
+    const double knob = knobInRange(value);
+    switch (point.tag)
     {
-        IParamValueQueue* queue = changes.getParameterData(index);
-        if (!queue)
-            continue;
-        const int32 pointCount = queue->getPointCount();
-        int32 sampleOffset = 0;
-        ParamValue value = 0;
-        // A value that is not a finite number is dropped: the field keeps its last good one.
-        if (pointCount <= 0 || queue->getPoint(pointCount - 1, sampleOffset, value) != kResultOk ||
-            !std::isfinite(value))
-            continue;
-        switch (queue->getParameterId())
-        {
-        case kBypassId:
-            bypass.store(value > 0.5, std::memory_order_relaxed);
-            break;
-        case kLowId:
-            low.store(value, std::memory_order_relaxed);
-            break;
-        case kMidId:
-            mid.store(value, std::memory_order_relaxed);
-            break;
-        case kHighId:
-            high.store(value, std::memory_order_relaxed);
-            break;
-        case kGainId:
-            gain.store(value, std::memory_order_relaxed);
-            break;
-        case kOnId:
-            on.store(value > 0 ? 1 : 0, std::memory_order_relaxed);
-            break;
-        default:
-            break;
-        }
+    case kBypassId:
+        bypass.store(value > 0.5, std::memory_order_relaxed);
+        break;
+    case kLowId:
+        low.store(knob, std::memory_order_relaxed);
+        break;
+    case kMidId:
+        mid.store(knob, std::memory_order_relaxed);
+        break;
+    case kHighId:
+        high.store(knob, std::memory_order_relaxed);
+        break;
+    case kGainId:
+        gain.store(knob, std::memory_order_relaxed);
+        break;
+    case kOnId:
+        on.store(value > 0 ? 1 : 0, std::memory_order_relaxed);
+        break;
+    default:
+        break;
     }
+}
+
+bool PlugProcessor::engaged() const
+{
+    return !bypass.load(std::memory_order_relaxed) && on.load(std::memory_order_relaxed) != 0;
+}
+
+// A span between two parameter points, in chunks the scratch buffers hold.
+void PlugProcessor::filterSpan(const Channels& io, int32_t offset, int32_t n, bool silentInput,
+                               bool doubles)
+{
+    for (int32_t done = 0; done < n; done += kChunk)
+    {
+        const int32_t part = std::min(kChunk, n - done);
+        if (doubles)
+            filterChunk<Sample64>(io, offset + done, part, silentInput);
+        else
+            filterChunk<Sample32>(io, offset + done, part, silentInput);
+    }
+}
+
+// The filter runs whether the effect is in or out, so that switching it back in meets a
+// history of the music just played; its output is faded against the dry input at a switch.
+// A channel without input filters silence; one without output is filtered into scratch.
+template <typename SampleType>
+void PlugProcessor::filterChunk(const Channels& io, int32_t offset, int32_t n, bool silentInput)
+{
+    auto* zeros = reinterpret_cast<SampleType*>(silence.data());
+    auto* wet = reinterpret_cast<SampleType*>(scratch.data());
+    auto** in = reinterpret_cast<SampleType**>(chunkIn.data());
+    auto** out = reinterpret_cast<SampleType**>(chunkOut.data());
+    auto** faded = reinterpret_cast<SampleType**>(chunkWet.data());
+    for (int32 ch = 0; ch < io.filtered; ++ch)
+    {
+        auto* input = static_cast<SampleType*>(io.in.buffers[ch]);
+        auto* output = static_cast<SampleType*>(io.out.buffers[ch]);
+        in[ch] = silentInput || !input ? zeros + size_t(ch) * kChunk : input + offset;
+        out[ch] = output ? output + offset : nullptr;
+        faded[ch] = wet + size_t(ch) * kChunk;
+    }
+    const bool allOut = std::all_of(out, out + io.filtered, [](SampleType* p) { return p; });
+    fade.fadeTo(engaged());
+    SampleType** target = fade.wetSettled() && allOut ? out : faded;
+    processAudio<SampleType>(in, target, *filter, sampleRate, io.filtered, n,
+                             float(low.load(std::memory_order_relaxed)),
+                             float(mid.load(std::memory_order_relaxed)),
+                             float(high.load(std::memory_order_relaxed)),
+                             float(gain.load(std::memory_order_relaxed)));
+    if (target != out)
+        for (int32 ch = 0; ch < io.filtered; ++ch)
+        {
+            if (!out[ch])
+                continue;
+            if (fade.wetSettled())
+                std::memcpy(out[ch], faded[ch], sizeof(SampleType) * size_t(n));
+            else if (fade.settled())
+            {
+                if (out[ch] != in[ch])
+                    std::memcpy(out[ch], in[ch], sizeof(SampleType) * size_t(n));
+            }
+            else
+                fade.mix(in[ch], faded[ch], out[ch], n);
+        }
+    fade.advance(n);
 }
 
 tresult PLUGIN_API PlugProcessor::process(ProcessData& data)
 {
+    ParameterPoints points;
     if (data.inputParameterChanges)
-        applyParameterChanges(*data.inputParameterChanges);
+        points.gather(*data.inputParameterChanges, std::max(data.numSamples, int32(0)));
+    size_t applied = 0;
+    const auto applyUpTo = [&](int32_t offset)
+    {
+        for (; applied < points.size() && points[applied].offset <= offset; ++applied)
+            apply(points[applied]);
+    };
+    const auto applyAll = [&] { applyUpTo(INT32_MAX); };
+
     if (data.numOutputs <= 0 || !data.outputs)
+    {
+        applyAll();
         return kResultOk;
+    }
 
     // Without an input bus the outputs have nothing to pass on and are cleared.
     AudioBusBuffers* inBus = data.numInputs > 0 && data.inputs ? &data.inputs[0] : nullptr;
@@ -195,43 +292,59 @@ tresult PLUGIN_API PlugProcessor::process(ProcessData& data)
     const BusChannels out = channelsOf(&outBus);
     const int32 numSamples = std::max(data.numSamples, int32(0));
     // The block's own sample size: a host may hand over 64-bit blocks that set-up refused.
-    const size_t blockBytes =
-        (data.symbolicSampleSize == kSample32 ? sizeof(Sample32) : sizeof(Sample64)) *
-        static_cast<size_t>(numSamples);
+    const bool doubles = data.symbolicSampleSize != kSample32;
+    const size_t blockBytes = (doubles ? sizeof(Sample64) : sizeof(Sample32)) *
+                              static_cast<size_t>(numSamples);
+    const bool silentInput = inBus && everyChannelSilent(*inBus);
 
-    if (inBus && everyChannelSilent(*inBus))
+    if (filter && !fadeStarted && numSamples > 0)
     {
+        applyUpTo(0);
+        fade.settleAt(engaged());
+        fadeStarted = true;
+    }
+    // Silence that meets a filter at rest: nothing to ring out, nothing to fade.
+    if (silentInput && (!filter || (filter->atRest() && fade.settled())))
+    {
+        applyAll();
         outBus.silenceFlags = inBus->silenceFlags;
         passOrClear(in, out, 0, blockBytes, false);
         return kResultOk;
     }
-
-    const bool engaged =
-        !bypass.load(std::memory_order_relaxed) && on.load(std::memory_order_relaxed) != 0;
-    if (!engaged || !filter)
+    if (!filter)
     {
+        applyAll();
         passOrClear(in, out, 0, blockBytes, true);
         return kResultOk;
     }
 
-    // Channels with an input, an output and a history are filtered; a block of no samples
-    // touches no buffer but still brings the design up to date.
-    const int32 filtered =
-        numSamples > 0 ? std::min({in.count, out.count, static_cast<int32>(filter->states.size())})
-                       : 0;
-    const float l = float(low.load(std::memory_order_relaxed));
-    const float m = float(mid.load(std::memory_order_relaxed));
-    const float h = float(high.load(std::memory_order_relaxed));
-    const float g = float(gain.load(std::memory_order_relaxed));
-    if (data.symbolicSampleSize != kSample32)
-        processAudio<Sample64>(reinterpret_cast<Sample64**>(in.buffers),
-                               reinterpret_cast<Sample64**>(out.buffers), *filter, sampleRate,
-                               filtered, numSamples, l, m, h, g);
-    else
-        processAudio<Sample32>(reinterpret_cast<Sample32**>(in.buffers),
-                               reinterpret_cast<Sample32**>(out.buffers), *filter, sampleRate,
-                               filtered, numSamples, l, m, h, g);
-    passOrClear(in, out, filtered, blockBytes, true);
+    const Channels io{in, out,
+                      numSamples > 0 ? std::min({in.count, out.count,
+                                                 static_cast<int32>(filter->states.size())})
+                                     : 0};
+    if (numSamples == 0)
+    {
+        // No sample to touch, but the design is brought up to date.
+        applyAll();
+        if (engaged())
+            filterChunk<Sample32>(io, 0, 0, false);
+        return kResultOk;
+    }
+    for (int32_t offset = 0; offset < numSamples;)
+    {
+        applyUpTo(offset);
+        const int32_t end = applied < points.size()
+                                ? std::clamp<int32_t>(points[applied].offset, offset + 1, numSamples)
+                                : numSamples;
+        filterSpan(io, offset, end - offset, silentInput, doubles);
+        offset = end;
+    }
+    applyAll();
+    // Rung out below -120 dB: the histories go to exact zero and the next silent block is
+    // silent, as on a fresh instance.
+    if (silentInput && filter->decayedBelow(kTailFloor))
+        filter->silence();
+    passOrClear(in, out, io.filtered, blockBytes, !silentInput);
     return kResultOk;
 }
 
@@ -255,7 +368,7 @@ tresult PLUGIN_API PlugProcessor::setState(IBStream* state)
     if (!state)
         return kResultFalse;
     ComponentState read;
-    if (readComponentState(*state, read) != ComponentState::kFieldCount || !read.knobsFinite())
+    if (!readUsableComponentState(*state, read))
         return kResultFalse;
 
     low.store(read.low, std::memory_order_relaxed);

@@ -84,4 +84,35 @@ TEST(ComponentStateLayout, OnlyPositiveSwitchIntegersAreSet)
         EXPECT_FALSE(switchIsSet(value)) << value;
 }
 
+// What both readers may apply: a whole state with finite knobs, clamped into 0..1.
+TEST(ComponentStateLayout, AUsableStateIsWholeFiniteAndInRange)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        ComponentState written;
+        size_t keep;
+        bool usable;
+        ComponentState read;
+    };
+    const Case cases[] = {
+        {{0.1f, 0.2f, 0.3f, 0.4f, 1, 0}, 24, true, {0.1f, 0.2f, 0.3f, 0.4f, 1, 0}},
+        {{-1.0f, 7.0f, 1.5f, -0.0f, 5, -2}, 24, true, {0.0f, 1.0f, 1.0f, 0.0f, 5, -2}},
+        {{0.1f, 0.2f, 0.3f, 0.4f, 1, 0}, 20, false, {}},
+        {{0.1f, 0.2f, 0.3f, 0.4f, 1, 0}, 0, false, {}},
+        {{0.1f, inf, 0.3f, 0.4f, 1, 0}, 24, false, {}}};
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> bytes = written(c.written);
+        bytes.resize(c.keep);
+        MemoryStream stream(bytes.data(), static_cast<TSize>(bytes.size()));
+        ComponentState read;
+        ASSERT_EQ(readUsableComponentState(stream, read), c.usable) << c.keep;
+        if (c.usable)
+        {
+            EXPECT_EQ(written(read), written(c.read));
+        }
+    }
+}
+
 } // namespace

@@ -65,6 +65,27 @@ TEST_F(ControllerState, AStateWithAKnobThatIsNotAFiniteNumberIsRefusedWhole)
             }
 }
 
+// The controller takes a state as the processor does: a stream that breaks off anywhere
+// changes no parameter, so the knobs never show values the processor does not use.
+TEST_F(ControllerState, ATruncatedStateChangesNothing)
+{
+    ASSERT_EQ(load(stateOf(0.1f, 0.2f, 0.3f, 0.4f, 0, 1)), kResultOk);
+    const std::vector<ParamValue> before = values();
+    for (size_t length : {0u, 3u, 4u, 16u, 20u, 23u})
+    {
+        std::vector<uint8_t> bytes = stateOf(0.9f, 0.8f, 0.7f, 0.6f, 1, 0);
+        bytes.resize(length);
+        EXPECT_EQ(load(bytes), kResultFalse) << length;
+        EXPECT_EQ(values(), before) << length;
+    }
+}
+
+TEST_F(ControllerState, FiniteKnobsOutsideTheUnitRangeAreClamped)
+{
+    ASSERT_EQ(load(stateOf(-1.0f, 7.0f, 3.4e38f, 0.5f, 1, 0)), kResultOk);
+    EXPECT_EQ(values(), (std::vector<ParamValue>{0.0, 1.0, 1.0, 0.5, 1.0, 0.0}));
+}
+
 // What the controller shows for the switches is what the processor does with them.
 TEST_F(ControllerState, SwitchesReadAsTheProcessorReadsThem)
 {

@@ -86,4 +86,15 @@ TEST_F(ControllerMessages, OtherIdentifiersAndMissingValuesChangeNothing)
     EXPECT_EQ(controller->notify(nullptr), kInvalidArgument);
 }
 
+// A second initialization fails in the base, and the host must hear of it.
+TEST(ControllerInitialize, ABaseFailureIsPassedOn)
+{
+    auto host = std::make_unique<HostApplication>();
+    IPtr<PlugController> controller = Steinberg::owned(new PlugController());
+    EXPECT_EQ(controller->initialize(host.get()), kResultOk);
+    EXPECT_NE(controller->initialize(host.get()), kResultOk);
+    EXPECT_EQ(controller->getParameterCount(), 6);
+    controller->terminate();
+}
+
 } // namespace

@@ -117,6 +117,15 @@ TEST(ProcessorState, SwitchIntegersAreTestedSigned)
     }
 }
 
+// A finite knob outside 0..1 is clamped, as the parameter queue's values are; the switches
+// keep their own reading.
+TEST(ProcessorState, FiniteKnobsOutsideTheUnitRangeAreClamped)
+{
+    ProcessorRig h;
+    ASSERT_EQ(load(h, stateOf(-1.0f, 7.0f, 3.4e38f, -0.0f, 1, 0)), kResultOk);
+    EXPECT_EQ(h.state(), stateOf(0.0f, 1.0f, 1.0f, 0.0f, 1, 0));
+}
+
 // The restored values take effect with the next block; the histories carry on.
 TEST(ProcessorState, RestoredKnobsReachTheNextBlock)
 {

@@ -1,5 +1,6 @@
 #include "processorrig.h"
 #include "reference_filter.h"
+#include "savedstate.h"
 
 #include "audioprocess.h"
 #include "plugids.h"
@@ -50,7 +51,7 @@ TEST(ProcessorParameters, TheLastPointOfEachQueueWinsAndUnknownTagsAreIgnored)
     const StateFields f = fields(h.state());
     EXPECT_EQ(f.low, 0.3f);
     EXPECT_EQ(f.mid, 0.5f);  // a queue without points keeps the value
-    EXPECT_EQ(f.high, 1.5f); // host values are taken unclamped
+    EXPECT_EQ(f.high, 1.0f); // clamped into 0..1
     EXPECT_EQ(f.gain, 0.75f);
     EXPECT_EQ(f.on, 0);
     EXPECT_EQ(f.bypass, 0);
@@ -103,34 +104,77 @@ TEST(ProcessorParameters, ValuesThatAreNotFiniteNumbersAreIgnored)
         }
 }
 
-TEST(ProcessorAudio, FilteredBlocksMatchTheBlockFilterAcrossKnobChanges)
+// Values beyond 0..1, or beyond single precision, would take the design outside the passive
+// network: Low at -1 is unstable, and 1e39 narrows to infinity and makes every sample NaN.
+TEST(ProcessorParameters, KnobValuesAreClampedIntoTheUnitRange)
+{
+    struct Case
+    {
+        double sent;
+        float held;
+    };
+    const Case cases[] = {{1e39, 1.0f},  {-1e300, 0.0f}, {-1.0, 0.0f},
+                          {2.0, 1.0f},   {1.0000001, 1.0f}, {-1e-50, 0.0f},
+                          {0.3, 0.3f}};
+    const size_t fieldOf[] = {0, 1, 2, 3};
+    const ParamID tags[] = {kLowId, kMidId, kHighId, kGainId};
+    for (size_t k = 0; k < 4; ++k)
+        for (const Case& c : cases)
+        {
+            ProcessorRig h;
+            std::vector<float> buffer = noise(4096, 21);
+            Block block({buffer.data(), buffer.data()}, {buffer.data(), buffer.data()}, 4096);
+            block.set(tags[k], {c.sent});
+            h.run(block);
+            const std::vector<uint8_t> bytes = h.state();
+            float held = -7;
+            std::memcpy(&held, bytes.data() + 4 * fieldOf[k], 4);
+            EXPECT_EQ(held, c.held) << tags[k] << " = " << c.sent;
+            EXPECT_FALSE(std::signbit(held)) << tags[k] << " = " << c.sent;
+            for (float sample : buffer)
+                ASSERT_LT(std::fabs(sample), 16.0f) << tags[k] << " = " << c.sent;
+        }
+}
+
+// A fresh processor filters as the block filter does; after a change of knobs and gain it
+// glides for a few milliseconds, then runs the block filter again from the history the glide
+// left, bit for bit.
+TEST(ProcessorAudio, FilteredBlocksMatchTheBlockFilterWhereNothingMoves)
 {
     ProcessorRig h;
-    std::vector<float> left = noise(256, 1), right = noise(256, 2);
-    const std::vector<float> dryLeft = left;
-    std::vector<float> outLeft(256), outRight(256);
-    Block first({left.data(), right.data()}, {outLeft.data(), right.data()}, 128);
+    std::vector<float> left = noise(2048, 1), right = noise(2048, 2);
+    const std::vector<float> dryLeft = left, dryRight = right;
+    std::vector<float> outLeft(2048);
+    Block first({left.data(), right.data()}, {outLeft.data(), right.data()}, 512);
     first.set(kLowId, {0.8});
     ASSERT_EQ(h.run(first), kResultOk);
 
     Filter reference;
     reference.states.resize(2);
-    std::vector<float> refLeft = dryLeft;
-    std::vector<float> refRight = noise(256, 2);
+    std::vector<float> refLeft = dryLeft, refRight = dryRight;
     float* refIn[] = {refLeft.data(), refRight.data()};
-    processAudio<float>(refIn, refIn, reference, 44100, 2, 128, 0.8f, 0.5f, 0.5f, 0.25f);
-    EXPECT_EQ(0, std::memcmp(outLeft.data(), refLeft.data(), 128 * sizeof(float)));
-    EXPECT_EQ(0, std::memcmp(right.data(), refRight.data(), 128 * sizeof(float)));
+    processAudio<float>(refIn, refIn, reference, 44100, 2, 512, 0.8f, 0.5f, 0.5f, 0.25f);
+    EXPECT_EQ(0, std::memcmp(outLeft.data(), refLeft.data(), 512 * sizeof(float)));
+    EXPECT_EQ(0, std::memcmp(right.data(), refRight.data(), 512 * sizeof(float)));
 
-    Block second({left.data() + 128, right.data() + 128},
-                 {outLeft.data() + 128, right.data() + 128}, 128);
+    Block second({left.data() + 512, right.data() + 512},
+                 {outLeft.data() + 512, right.data() + 512}, 512);
     second.set(kGainId, {1.0});
     second.set(kHighId, {0.1});
     h.run(second);
-    float* refIn2[] = {refLeft.data() + 128, refRight.data() + 128};
-    processAudio<float>(refIn2, refIn2, reference, 44100, 2, 128, 0.8f, 0.5f, 0.1f, 1.0f);
-    EXPECT_EQ(0, std::memcmp(outLeft.data() + 128, refLeft.data() + 128, 128 * sizeof(float)));
-    EXPECT_EQ(0, std::memcmp(right.data() + 128, refRight.data() + 128, 128 * sizeof(float)));
+    EXPECT_FALSE(h.processor->filter->gliding()) << "settled within the block";
+    EXPECT_EQ(h.processor->filter->coefficients.lastHigh, 0.1f);
+
+    // From the history the glide handed over, the block filter's output, bit for bit.
+    for (size_t ch = 0; ch < 2; ++ch)
+        reference.states[ch] = h.processor->filter->states[ch];
+    Block third({left.data() + 1024, right.data() + 1024},
+                {outLeft.data() + 1024, right.data() + 1024}, 1024);
+    h.run(third);
+    float* refIn3[] = {refLeft.data() + 1024, refRight.data() + 1024};
+    processAudio<float>(refIn3, refIn3, reference, 44100, 2, 1024, 0.8f, 0.5f, 0.1f, 1.0f);
+    EXPECT_EQ(0, std::memcmp(outLeft.data() + 1024, refLeft.data() + 1024, 1024 * sizeof(float)));
+    EXPECT_EQ(0, std::memcmp(right.data() + 1024, refRight.data() + 1024, 1024 * sizeof(float)));
 }
 
 TEST(ProcessorAudio, DoublePrecisionBlocksRunTheDoubleFilter)
@@ -251,7 +295,6 @@ TEST(ProcessorSetup, BaseAnswers)
     ProcessorRig h(false);
     EXPECT_EQ(h.processor->setProcessing(true), kNotImplemented);
     EXPECT_EQ(h.processor->getLatencySamples(), 0u);
-    EXPECT_EQ(h.processor->getTailSamples(), 0u);
     EXPECT_EQ(h.processor->getProcessContextRequirements(), 0u);
     TUID cid;
     EXPECT_EQ(h.processor->getControllerClassId(cid), kResultOk);

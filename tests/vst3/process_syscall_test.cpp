@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
@@ -76,9 +78,10 @@ void enterStrictMode()
         leave(kStrictModeRefused);
 }
 
-// Every path of process(): knob changes that redesign, float and double samples, separate and
-// shared buffers, an empty block with and without buffers, silence flags on every channel or
-// on one, bypass, effect off, more outputs than inputs, no audio buses.
+// Every path of process(): knob changes that redesign and glide, float and double samples,
+// separate and shared buffers, an empty block with and without buffers, silence flags on every
+// channel (ringing out, then cleared) or on one, bypass with its crossfade, effect off, more
+// outputs than inputs, no audio buses.
 [[noreturn]] void everyPathUnderStrictMode()
 {
     constexpr int kSamples = 1024;
@@ -135,8 +138,12 @@ void enterStrictMode()
     parametersOnly.set(kGainId, {0.3});
 
     enterStrictMode();
-    for (Block* b : {&filtered, &wide, &inPlace, &empty, &silent, &partlySilent, &bypassed, &off,
-                     &engaged, &narrow, &flush, &parametersOnly})
+    for (Block* b : {&filtered, &wide, &inPlace, &empty})
+        h.run(*b);
+    // Silence lets the filter ring out first, then clears.
+    for (int tail = 0; tail < 20; ++tail)
+        h.run(silent);
+    for (Block* b : {&partlySilent, &bypassed, &off, &engaged, &narrow, &flush, &parametersOnly})
         h.run(*b);
 
     if (same(filteredL, inL, kSamples) || same(filteredR, inR, kSamples))
@@ -151,7 +158,10 @@ void enterStrictMode()
         leave(kPartlySilentNotFiltered);
     if (same(narrowL, inL, kSamples) || allZero(narrowL) || !allZero(narrowR))
         leave(kNarrowNotFilledIn);
-    if (!same(bypassL, left, kSamples) || !same(bypassR, right, kSamples))
+    // Switched out with a crossfade of about 10 ms, then the input itself.
+    constexpr size_t kFaded = 480;
+    if (!std::equal(bypassL.begin() + kFaded, bypassL.end(), left.begin() + kFaded) ||
+        !std::equal(bypassR.begin() + kFaded, bypassR.end(), right.begin() + kFaded))
         leave(kBypassNotCopied);
     if (!same(offL, left, kSamples) || !same(offR, right, kSamples))
         leave(kOffNotCopied);

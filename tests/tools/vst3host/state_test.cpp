@@ -103,7 +103,9 @@ class PartialStreamTest : public StateTest, public ::testing::WithParamInterface
 {
 };
 
-TEST_P(PartialStreamTest, ProcessorTakesAllOrNothingControllerWhatItRead)
+// Processor and controller alike take a state whole or not at all, so the knobs never show
+// values the processor does not use.
+TEST_P(PartialStreamTest, ProcessorAndControllerTakeAllOrNothing)
 {
     const PartialStream& c = GetParam();
     hosted.plugin->restoreComponentState(kBefore, "starting state");
@@ -130,13 +132,13 @@ INSTANTIATE_TEST_SUITE_P(Lengths, PartialStreamTest,
                                                          20,
                                                          kResultFalse,
                                                          kResultFalse,
-                                                         {0.125, 0.25, 0.375, 0.75, 0.0, 0.0},
+                                                         {0.5, 0.5, 0.5, 0.5, 1.0, 0.0},
                                                          false},
                                            PartialStream{"SixteenBytes",
                                                          16,
                                                          kResultFalse,
                                                          kResultFalse,
-                                                         {0.125, 0.25, 0.375, 0.75, 1.0, 0.0},
+                                                         {0.5, 0.5, 0.5, 0.5, 1.0, 0.0},
                                                          false},
                                            PartialStream{"TwentyEightBytes",
                                                          28,

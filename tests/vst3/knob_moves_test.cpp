@@ -1,0 +1,94 @@
+#include "knobmoves.h"
+
+#include "plugids.h"
+
+#include <gtest/gtest.h>
+
+using namespace Veldrane::Kelmora;
+using namespace Veldrane::Kelmora::Harness;
+
+namespace
+{
+
+// Steps, ramps of one point a block and of several points within a block, at rates from 8 to
+// 768 kHz and blocks from 1 to 4096 samples. The plain form of the filter, which applies new
+// coefficients to a history the old ones made, peaks at up to 400 times the steady output on
+// the first two moves.
+const KnobMove kMoves[] = {
+    {kHighId, 1.0, 0.0, 0.0, 256, 48000},
+    {kHighId, 0.5, 0.4, 0.0, 256, 192000},
+    {kMidId, 1.0, 0.0, 0.0, 64, 768000},
+    {kMidId, 0.0, 1.0, 0.0, 4096, 8000},
+    {kLowId, 0.0, 1.0, 0.0, 1, 44100},
+    {kLowId, 1.0, 0.0, 0.0, 37, 96000},
+    {kLowId, 1.0, 0.0, 0.0, 256, 192000},
+    {kHighId, 1.0, 0.0, 1.0, 512, 192000},
+    {kHighId, 0.0, 1.0, 0.1, 512, 192000},
+    {kLowId, 0.0, 1.0, 0.05, 32, 48000, 4},
+    {kMidId, 0.2, 0.9, 0.02, 1024, 384000, 8},
+    {kHighId, 1.0, 0.0, 0.3, 4096, 22050, 16},
+    {kMidId, 1.0, 0.0, 0.0, 3, 11025},
+    {kGainId, 0.25, 1.0, 0.0, 128, 48000},
+};
+
+// The corner where the network loses an order (Low 0 with Mid 1), into it and out of it.
+struct CornerMove
+{
+    KnobMove move;
+    Steinberg::Vst::ParamID heldTag;
+    double held;
+};
+const CornerMove kCornerMoves[] = {
+    {{kLowId, 1.0, 0.0, 0.0, 256, 192000}, kMidId, 1.0},
+    {{kLowId, 0.3, 0.0, 0.0, 100, 48000}, kMidId, 1.0},
+    {{kLowId, 0.0, 0.3, 0.0, 256, 768000}, kMidId, 1.0},
+    {{kMidId, 1.0, 0.5, 0.0, 64, 192000}, kLowId, 0.0},
+    {{kMidId, 0.5, 1.0, 0.05, 32, 44100, 3}, kLowId, 0.0},
+    {{kMidId, 0.9, 0.99, 0.0, 512, 8000}, kLowId, 0.0},
+};
+
+std::string describe(const KnobMove& m)
+{
+    return testing::PrintToString(m.tag) + " " + testing::PrintToString(m.from) + " -> " +
+           testing::PrintToString(m.to) + " over " + testing::PrintToString(m.rampSeconds) +
+           " s, blocks of " + testing::PrintToString(m.blockSize) + " at " +
+           testing::PrintToString(m.rate) + " Hz, " + testing::PrintToString(m.pointsPerBlock) +
+           " points a block";
+}
+
+TEST(KnobMoves, NoiseStaysWithinOneDecibelOfTheSteadyPeaks)
+{
+    for (const KnobMove& move : kMoves)
+    {
+        const Signal signal = move.rampSeconds >= 1.0 ? Signal::LowPassedNoise : Signal::Noise;
+        const MoveFigures f = measureMove(move, signal, processorRunner());
+        EXPECT_LE(f.decibels(), 1.0) << describe(move);
+    }
+}
+
+TEST(KnobMoves, ASineMovesWithoutAClick)
+{
+    for (const KnobMove& move : kMoves)
+    {
+        const MoveFigures f = measureMove(move, Signal::Sine, processorRunner());
+        EXPECT_LE(f.ratio(), 1.1) << describe(move);
+    }
+}
+
+TEST(KnobMoves, TheCornerWhereTheNetworkLosesAnOrderMovesCleanly)
+{
+    for (const CornerMove& c : kCornerMoves)
+    {
+        const Runner run = [&c](const Stereo& input, double rate, int32_t blockSize,
+                                Steinberg::Vst::ParamID tag, double before,
+                                const Automation& automate)
+        {
+            return runThroughProcessor(input, rate, blockSize, {{c.heldTag, c.held}, {tag, before}},
+                                       automate);
+        };
+        EXPECT_LE(measureMove(c.move, Signal::Noise, run).decibels(), 1.0) << describe(c.move);
+        EXPECT_LE(measureMove(c.move, Signal::Sine, run).ratio(), 1.1) << describe(c.move);
+    }
+}
+
+} // namespace
