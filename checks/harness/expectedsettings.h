@@ -12,12 +12,13 @@ namespace Veldrane::Kelmora::Fuzzing
 {
 
 // The values the processor must hold after what the host sent: from a parameter queue the last
-// point when it is finite (a non-finite one is ignored), from a restored state all six.
+// point when it is finite (a non-finite one is ignored), from a restored state all seven.
 struct ExpectedSettings
 {
     std::array<double, 4> knobs{0.5, 0.5, 0.5, 0.25}; // Low, Mid, High, Gain
     bool on = true;
     bool bypass = false;
+    int32_t voicing = 0;
 
     void apply(Steinberg::Vst::ParamID tag, double value);
     void restore(const SavedState& state);

@@ -125,15 +125,17 @@ inline std::vector<float> filteredAlone(std::vector<float> input, double rate = 
     return input;
 }
 
-// The saved state's 24 bytes, laid out by hand (this host is little-endian, as the format).
+// A saved state as getState writes it, 28 bytes laid out by hand (this host is little-endian,
+// as the format).
 inline std::vector<uint8_t> stateOf(float low, float mid, float high, float gain, int32_t on,
-                                    int32_t bypass)
+                                    int32_t bypass, int32_t voicing = 0)
 {
-    std::vector<uint8_t> bytes(24);
+    std::vector<uint8_t> bytes(28);
     const float knobs[] = {low, mid, high, gain};
     std::memcpy(bytes.data(), knobs, 16);
     std::memcpy(bytes.data() + 16, &on, 4);
     std::memcpy(bytes.data() + 20, &bypass, 4);
+    std::memcpy(bytes.data() + 24, &voicing, 4);
     return bytes;
 }
 

@@ -4,6 +4,7 @@
 #include "frqviewcontroller.h"
 #include "frqviewcreator.h"
 #include "plugids.h"
+#include "voicings.h"
 
 #include "pluginterfaces/base/ustring.h"
 
@@ -42,6 +43,12 @@ tresult PLUGIN_API PlugController::initialize(FUnknown* context)
                             0, STR16("Gain"));
     parameters.addParameter(STR16("On"), STR16("On/Off"), 1, 1.0, ParameterInfo::kCanAutomate,
                             kOnId, 0, STR16("On"));
+    auto* voicing = new StringListParameter(
+        STR16("Voicing"), kVoicingId, nullptr,
+        ParameterInfo::kCanAutomate | ParameterInfo::kIsList, 0, STR16("Voicing"));
+    for (const Voicing& entry : kVoicings)
+        voicing->appendString(UString128(entry.name));
+    parameters.addParameter(voicing);
     return kResultOk;
 }
 
@@ -64,6 +71,8 @@ tresult PLUGIN_API PlugController::notify(IMessage* message)
 
 // Each value is applied as soon as it is read, so a truncated stream sets what it holds; a
 // knob that is not a finite number makes the whole state suspect, and nothing of it is applied.
+// A whole state without a voicing index, or with one this version does not know, shows the
+// original network, as the processor runs it.
 tresult PLUGIN_API PlugController::setComponentState(IBStream* state)
 {
     if (!state)
@@ -83,6 +92,7 @@ tresult PLUGIN_API PlugController::setComponentState(IBStream* state)
         setParamNormalized(values[i].first, values[i].second);
     if (fields < ComponentState::kFieldCount)
         return kResultFalse;
+    setParamNormalized(kVoicingId, voicingToNormalized(readVoicingIndex(*state)));
     showKnob(kLowId, read.low);
     showKnob(kMidId, read.mid);
     showKnob(kHighId, read.high);
@@ -107,6 +117,7 @@ PlugController::createSubController(VSTGUI::UTF8StringPtr /*name*/,
     sub->setLow(float(getParamNormalized(kLowId)));
     sub->setMid(float(getParamNormalized(kMidId)));
     sub->setHigh(float(getParamNormalized(kHighId)));
+    sub->setVoicing(voicingFromNormalized(getParamNormalized(kVoicingId)));
     return sub;
 }
 
@@ -129,21 +140,24 @@ VSTGUI::FrqViewController* PlugController::display() const
     return editorOpen ? *frqViewController : nullptr;
 }
 
-void PlugController::showKnob(ParamID tag, float value) const
+void PlugController::showKnob(ParamID tag, ParamValue value) const
 {
     auto* sub = display();
     if (!sub)
         return;
     switch (tag)
     {
+    case kVoicingId:
+        sub->setVoicing(voicingFromNormalized(value));
+        break;
     case kLowId:
-        sub->setLow(value);
+        sub->setLow(float(value));
         break;
     case kMidId:
-        sub->setMid(value);
+        sub->setMid(float(value));
         break;
     case kHighId:
-        sub->setHigh(value);
+        sub->setHigh(float(value));
         break;
     default:
         break;
@@ -155,7 +169,7 @@ tresult PLUGIN_API PlugController::setParamNormalized(ParamID tag, ParamValue va
 {
     const tresult result = EditController::setParamNormalized(tag, value);
     if (result == kResultOk)
-        showKnob(tag, float(getParamNormalized(tag)));
+        showKnob(tag, getParamNormalized(tag));
     return result;
 }
 
@@ -164,7 +178,7 @@ tresult PlugController::performEdit(ParamID tag, ParamValue valueNormalized)
 {
     if (auto* sub = display())
         sub->setSampleRate(sampleRate);
-    showKnob(tag, float(valueNormalized));
+    showKnob(tag, valueNormalized);
     return EditController::performEdit(tag, valueNormalized);
 }
 

@@ -175,6 +175,9 @@ void PlugProcessor::applyParameterChanges(IParameterChanges& changes)
         case kOnId:
             on.store(value > 0 ? 1 : 0, std::memory_order_relaxed);
             break;
+        case kVoicingId:
+            voicing.store(voicingFromNormalized(value), std::memory_order_relaxed);
+            break;
         default:
             break;
         }
@@ -223,14 +226,15 @@ tresult PLUGIN_API PlugProcessor::process(ProcessData& data)
     const float m = float(mid.load(std::memory_order_relaxed));
     const float h = float(high.load(std::memory_order_relaxed));
     const float g = float(gain.load(std::memory_order_relaxed));
+    const Voicing& selected = voicingAt(voicing.load(std::memory_order_relaxed));
     if (data.symbolicSampleSize != kSample32)
         processAudio<Sample64>(reinterpret_cast<Sample64**>(in.buffers),
                                reinterpret_cast<Sample64**>(out.buffers), *filter, sampleRate,
-                               filtered, numSamples, l, m, h, g);
+                               filtered, numSamples, l, m, h, g, selected);
     else
         processAudio<Sample32>(reinterpret_cast<Sample32**>(in.buffers),
                                reinterpret_cast<Sample32**>(out.buffers), *filter, sampleRate,
-                               filtered, numSamples, l, m, h, g);
+                               filtered, numSamples, l, m, h, g, selected);
     passOrClear(in, out, filtered, blockBytes, true);
     return kResultOk;
 }
@@ -245,11 +249,13 @@ tresult PLUGIN_API PlugProcessor::getState(IBStream* state)
                                  float(gain.load(std::memory_order_relaxed)),
                                  on.load(std::memory_order_relaxed) != 0 ? 1 : 0,
                                  bypass.load(std::memory_order_relaxed) ? 1 : 0});
+    writeVoicingIndex(*state, voicing.load(std::memory_order_relaxed));
     return kResultOk;
 }
 
 // All six values or none: a truncated stream, or one holding a knob that is not a finite
-// number, leaves the processor as it was.
+// number, leaves the processor as it was. A state without a voicing index, or with one this
+// version does not know, selects the original network.
 tresult PLUGIN_API PlugProcessor::setState(IBStream* state)
 {
     if (!state)
@@ -257,6 +263,7 @@ tresult PLUGIN_API PlugProcessor::setState(IBStream* state)
     ComponentState read;
     if (readComponentState(*state, read) != ComponentState::kFieldCount || !read.knobsFinite())
         return kResultFalse;
+    const int32 voicingIndex = readVoicingIndex(*state);
 
     low.store(read.low, std::memory_order_relaxed);
     mid.store(read.mid, std::memory_order_relaxed);
@@ -264,6 +271,7 @@ tresult PLUGIN_API PlugProcessor::setState(IBStream* state)
     gain.store(read.gain, std::memory_order_relaxed);
     on.store(switchIsSet(read.on) ? 1 : 0, std::memory_order_relaxed);
     bypass.store(switchIsSet(read.bypass), std::memory_order_relaxed);
+    voicing.store(voicingIndex, std::memory_order_relaxed);
     return kResultOk;
 }
 
