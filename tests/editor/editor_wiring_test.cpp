@@ -317,7 +317,7 @@ protected:
     {
         VSTGUI::KeyboardEvent event;
         event.virt = key;
-        frame->onKeyboardEvent(event);
+        frame->dispatchEvent(event);
     }
 
     int32_t shownVoicing() const

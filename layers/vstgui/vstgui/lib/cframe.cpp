@@ -135,6 +135,12 @@ bool CFrame::onWheel(const CPoint& where, const CMouseWheelAxis& axis, const flo
     return CViewContainer::onWheel(where, axis, distance, buttons);
 }
 
+void CFrame::dispatchEvent(Event& event)
+{
+    if (event.type == EventType::KeyDown || event.type == EventType::KeyUp)
+        onKeyboardEvent(static_cast<KeyboardEvent&>(event));
+}
+
 void CFrame::onKeyboardEvent(KeyboardEvent& event)
 {
     if (modalView)

@@ -38,14 +38,20 @@ enum class EventType : uint32_t
     KeyDown,
 };
 
-// A key pressed or released while the editor has the keyboard. A view that acts on it sets
-// `consumed`. Plain value type.
-struct KeyboardEvent
+// What every event has. A view that acts on one sets `consumed`. Plain value type.
+struct Event
 {
-    EventType type{EventType::KeyDown};
+    EventType type{EventType::Unknown};
+    bool consumed{false};
+};
+
+// A key pressed or released while the editor has the keyboard. Plain value type.
+struct KeyboardEvent : Event
+{
+    explicit KeyboardEvent(EventType t = EventType::KeyDown) { type = t; }
+
     VirtualKey virt{VirtualKey::None};
     char32_t character{0};
-    bool consumed{false};
 };
 
 } // namespace VSTGUI

@@ -311,10 +311,10 @@ void X11Window::handleEvent(const void* genericEvent)
     case XCB_KEY_PRESS:
     {
         auto press = reinterpret_cast<const xcb_key_press_event_t*>(event);
-        KeyboardEvent key;
+        KeyboardEvent key(EventType::KeyDown);
         key.virt = virtualKeyOf(press->detail);
         if (key.virt != VirtualKey::None)
-            frame->onKeyboardEvent(key);
+            frame->dispatchEvent(key);
         break;
     }
     default:
