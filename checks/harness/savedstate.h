@@ -20,7 +20,7 @@ struct SavedState
     int32_t bypass = 0;
     int32_t voicing = 0;
 
-    static constexpr size_t kBytes = 24;             // the fewest a reader takes
+    static constexpr size_t kBytes = 24;            // the fewest a reader takes
     static constexpr size_t kBytesWithVoicing = 28; // what getState writes
 
     // The first 28 bytes, or 24 with voicing 0; nothing when there are fewer.

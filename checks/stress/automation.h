@@ -48,8 +48,8 @@ private:
     static uint64_t encode(double value) { return std::bit_cast<uint64_t>(value); }
     static double decode(uint64_t bits) { return std::bit_cast<double>(bits); }
 
-    std::array<std::atomic<uint64_t>, kTags.size()> pending{
-        kNothing, kNothing, kNothing, kNothing, kNothing, kNothing, kNothing};
+    std::array<std::atomic<uint64_t>, kTags.size()> pending{kNothing, kNothing, kNothing, kNothing,
+                                                            kNothing, kNothing, kNothing};
 };
 
 } // namespace Veldrane::Kelmora::Stress

@@ -98,8 +98,8 @@ void shareFirstReaders(SampleType** in, SampleType** out, Filter& filter, int32_
 
 } // namespace Detail
 
-// Redesigns the filter if the rate, a knob or the voicing changed, then filters every channel of the block
-// and applies the output gain (4 x gain, so 0.25 is unity). `out[ch]` may be `in[ch]`; a
+// Redesigns the filter if the rate, a knob or the voicing changed, then filters every channel of
+// the block and applies the output gain (4 x gain, so 0.25 is unity). `out[ch]` may be `in[ch]`; a
 // buffer that several channels read is filtered once, by the first of them, and the others
 // take its output. `filter.states` must hold at least `numChannels` histories. Real-time safe.
 template <typename SampleType>

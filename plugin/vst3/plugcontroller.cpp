@@ -43,9 +43,9 @@ tresult PLUGIN_API PlugController::initialize(FUnknown* context)
                             0, STR16("Gain"));
     parameters.addParameter(STR16("On"), STR16("On/Off"), 1, 1.0, ParameterInfo::kCanAutomate,
                             kOnId, 0, STR16("On"));
-    auto* voicing = new StringListParameter(
-        STR16("Voicing"), kVoicingId, nullptr,
-        ParameterInfo::kCanAutomate | ParameterInfo::kIsList, 0, STR16("Voicing"));
+    auto* voicing = new StringListParameter(STR16("Voicing"), kVoicingId, nullptr,
+                                            ParameterInfo::kCanAutomate | ParameterInfo::kIsList, 0,
+                                            STR16("Voicing"));
     for (const Voicing& entry : kVoicings)
         voicing->appendString(UString128(entry.name));
     parameters.addParameter(voicing);

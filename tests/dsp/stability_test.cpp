@@ -70,9 +70,8 @@ TEST(Stability, EveryVoicingKeepsItsPolesInsideWhereTheyAreClosest)
 {
     for (const Voicing& voicing : kVoicings)
     {
-        const double* firstAbove =
-            std::upper_bound(std::begin(kStandardRates), std::end(kStandardRates),
-                             voicing.maxSinglePrecisionRate);
+        const double* firstAbove = std::upper_bound(
+            std::begin(kStandardRates), std::end(kStandardRates), voicing.maxSinglePrecisionRate);
         for (double rate : {firstAbove[-1], firstAbove[0], 768000.0})
         {
             int unstable = 0, wrongPrecision = 0;

@@ -120,7 +120,8 @@ TEST(Voicings, TheAudioPathFollowsEachVoicingsBilinearDesign)
             for (const Setting& s : settings)
                 for (const auto [period, toleranceDb] : sines)
                 {
-                    const double measured = measuredMagnitude(v, rate, s.low, s.mid, s.high, period);
+                    const double measured =
+                        measuredMagnitude(v, rate, s.low, s.mid, s.high, period);
                     const double expected =
                         referenceMagnitude(v, rate, s.low, s.mid, s.high, rate / period);
                     EXPECT_NEAR(20 * std::log10(measured), 20 * std::log10(expected), toleranceDb)

@@ -114,9 +114,9 @@ TEST(ProcessorState, TheVoicingIndexFollowsTheTwentyFourBytes)
         int32 index;
         int32 loaded;
     };
-    const Case cases[] = {{28, 5, 5},  {28, kVoicingCount - 1, kVoicingCount - 1},
-                          {24, 5, 0},  {27, 5, 0},
-                          {28, -1, 0}, {28, kVoicingCount, 0},
+    const Case cases[] = {{28, 5, 5},         {28, kVoicingCount - 1, kVoicingCount - 1},
+                          {24, 5, 0},         {27, 5, 0},
+                          {28, -1, 0},        {28, kVoicingCount, 0},
                           {28, 0x7fffffff, 0}};
     for (const Case& c : cases)
     {

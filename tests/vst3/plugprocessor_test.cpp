@@ -83,9 +83,12 @@ TEST(ProcessorParameters, SwitchThresholds)
 TEST(ProcessorParameters, VoicingValuesSelectAVoicing)
 {
     const int32 last = kVoicingCount - 1;
-    const std::pair<double, int32> cases[] = {
-        {0.0, 0},  {voicingToNormalized(3), 3}, {voicingToNormalized(last), last},
-        {1.0, last}, {1.7, last},               {-0.3, 0}};
+    const std::pair<double, int32> cases[] = {{0.0, 0},
+                                              {voicingToNormalized(3), 3},
+                                              {voicingToNormalized(last), last},
+                                              {1.0, last},
+                                              {1.7, last},
+                                              {-0.3, 0}};
     for (auto [value, index] : cases)
     {
         ProcessorHarness h;
@@ -96,7 +99,8 @@ TEST(ProcessorParameters, VoicingValuesSelectAVoicing)
         EXPECT_EQ(fields(h.state()).voicing, index) << value;
         EXPECT_EQ(h.processor->filter->coefficients.lastC2, kVoicings[size_t(index)].parts.c2)
             << value;
-        EXPECT_EQ(h.processor->filter->coefficients.lastR3, float(kVoicings[size_t(index)].parts.r3))
+        EXPECT_EQ(h.processor->filter->coefficients.lastR3,
+                  float(kVoicings[size_t(index)].parts.r3))
             << value;
     }
 }

@@ -230,13 +230,13 @@ TEST_F(StateFilesTest, SettingsReachTheSavedStateEvenWithoutAudio)
 // normalized value; a name it does not list is refused.
 TEST_F(StateFilesTest, AVoicingIsSetByItsName)
 {
-    for (const std::string& value : {std::string("British Chime '59"),
-                                     std::string("british chime '59"), std::string("0.4")})
+    for (const std::string& value :
+         {std::string("British Chime '59"), std::string("british chime '59"), std::string("0.4")})
     {
-        ASSERT_EQ(process("set.wav", {"--set", "Voicing=" + value, "--save-state",
-                                      folder / "state.bin"})
-                      .exitCode,
-                  0)
+        ASSERT_EQ(
+            process("set.wav", {"--set", "Voicing=" + value, "--save-state", folder / "state.bin"})
+                .exitCode,
+            0)
             << value;
         EXPECT_EQ(readText(folder / "state.bin").substr(24), std::string("\x0A\x00\x00\x00", 4))
             << value;

@@ -109,9 +109,16 @@ std::vector<ParameterDescription> describeParameters(IEditController& controller
         ParameterInfo info{};
         if (controller.getParameterInfo(i, info) != kResultOk)
             continue;
-        parameters.push_back({i, info.id, toUtf8(info.title), toUtf8(info.shortTitle),
-                              toUtf8(info.units), info.stepCount, info.defaultNormalizedValue,
-                              info.flags, info.unitId, {}});
+        parameters.push_back({i,
+                              info.id,
+                              toUtf8(info.title),
+                              toUtf8(info.shortTitle),
+                              toUtf8(info.units),
+                              info.stepCount,
+                              info.defaultNormalizedValue,
+                              info.flags,
+                              info.unitId,
+                              {}});
         if (!(info.flags & ParameterInfo::kIsList) || info.stepCount <= 0)
             continue;
         for (int32 step = 0; step <= info.stepCount; ++step)

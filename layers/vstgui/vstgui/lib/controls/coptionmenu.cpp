@@ -38,8 +38,7 @@ public:
         size_t longest = 0;
         for (int32_t i = 0; i < count; ++i)
             longest = std::max(longest, menu.getEntry(i)->getTitle().size());
-        columnWidth =
-            std::max(menu.getWidth(), CCoord(longest) * kCharWidth + 2 * kTextInset);
+        columnWidth = std::max(menu.getWidth(), CCoord(longest) * kCharWidth + 2 * kTextInset);
         // As many columns as the room below the menu needs, if they fit beside each other;
         // else as many as the frame's whole height needs. Columns share the rows evenly.
         const CCoord below = frameSize.bottom - kMargin - (origin.y + menu.getHeight());
@@ -239,10 +238,7 @@ COptionMenu::COptionMenu(const CRect& size, IControlListener* listener, int32_t 
     setMax(0);
 }
 
-COptionMenu::COptionMenu(const COptionMenu& other)
-    : CParamDisplay(other), entries(other.entries)
-{
-}
+COptionMenu::COptionMenu(const COptionMenu& other) : CParamDisplay(other), entries(other.entries) {}
 
 COptionMenu::~COptionMenu() noexcept = default;
 

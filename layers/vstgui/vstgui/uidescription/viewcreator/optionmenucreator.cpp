@@ -14,9 +14,9 @@ class COptionMenuCreator : public BuiltinViewCreator
 {
 public:
     COptionMenuCreator()
-        : BuiltinViewCreator("COptionMenu", "CParamDisplay",
-                             {{"menu-popup-style", kBooleanType},
-                              {"menu-check-style", kBooleanType}})
+        : BuiltinViewCreator(
+              "COptionMenu", "CParamDisplay",
+              {{"menu-popup-style", kBooleanType}, {"menu-check-style", kBooleanType}})
     {
     }
 
@@ -25,8 +25,7 @@ public:
         return new COptionMenu(CRect(0, 0, 0, 0), nullptr, -1);
     }
 
-    bool apply(CView* view, const UIAttributes& attributes,
-               const IUIDescription*) const override
+    bool apply(CView* view, const UIAttributes& attributes, const IUIDescription*) const override
     {
         auto menu = dynamic_cast<COptionMenu*>(view);
         if (!menu)
