@@ -44,8 +44,8 @@ constexpr double kStandardRates[] = {8000,  11025,  16000,  22050,  32000,  4410
 constexpr SpeakerArrangement kArrangements[] = {SpeakerArr::kMono, SpeakerArr::kStereo,
                                                 SpeakerArr::k51};
 constexpr int32 kChannelCounts[] = {1, 2, 6};
-// The six parameters and one tag the plug-in does not have.
-constexpr ParamID kTags[] = {kBypassId, kLowId, kMidId, kHighId, kGainId, kOnId, 4242};
+// The seven parameters and one tag the plug-in does not have.
+constexpr ParamID kTags[] = {kBypassId, kLowId, kMidId, kHighId, kGainId, kOnId, kVoicingId, 4242};
 
 double parameterValue(FuzzedDataProvider& in)
 {

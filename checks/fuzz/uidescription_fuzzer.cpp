@@ -44,7 +44,7 @@ void moveEverything(PlugController& controller, double value)
     controller.notify(message);
     const std::vector<uint8_t> state = defaultStateBytes();
     controller.setComponentState(readOnlyStream(state));
-    for (ParamID tag : {kLowId, kMidId, kHighId, kGainId})
+    for (ParamID tag : {kLowId, kMidId, kHighId, kGainId, kVoicingId})
     {
         controller.setParamNormalized(tag, value);
         controller.performEdit(tag, 1.0 - value);

@@ -1,6 +1,7 @@
 #include "expectedsettings.h"
 
 #include "plugids.h"
+#include "voicings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,9 @@ void ExpectedSettings::apply(Steinberg::Vst::ParamID tag, double value)
     case kBypassId:
         bypass = value > 0.5;
         break;
+    case kVoicingId:
+        voicing = voicingFromNormalized(value);
+        break;
     default:
         break;
     }
@@ -43,6 +47,7 @@ void ExpectedSettings::restore(const SavedState& state)
         knobs[k] = SavedState::inRange(state.knobs[k]);
     on = state.on > 0;
     bypass = state.bypass > 0;
+    voicing = state.voicing >= 0 && state.voicing < kVoicingCount ? state.voicing : 0;
 }
 
 bool ExpectedSettings::knobsWithinUnitRange() const
@@ -55,7 +60,8 @@ std::vector<uint8_t> ExpectedSettings::stateBytes() const
 {
     SavedState state{{float(knobs[0]), float(knobs[1]), float(knobs[2]), float(knobs[3])},
                      on ? 1 : 0,
-                     bypass ? 1 : 0};
+                     bypass ? 1 : 0,
+                     voicing};
     return state.restored();
 }
 

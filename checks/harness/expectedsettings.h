@@ -12,13 +12,14 @@ namespace Veldrane::Kelmora::Harness
 {
 
 // The values the processor must hold after what the host sent: from a parameter queue the last
-// point when it is finite (a non-finite one is ignored), from a restored state all six; knobs
+// point when it is finite (a non-finite one is ignored), from a restored state all seven; knobs
 // clamped into 0..1.
 struct ExpectedSettings
 {
     std::array<double, 4> knobs{0.5, 0.5, 0.5, 0.25}; // Low, Mid, High, Gain
     bool on = true;
     bool bypass = false;
+    int32_t voicing = 0;
 
     void apply(Steinberg::Vst::ParamID tag, double value);
     void restore(const SavedState& state);

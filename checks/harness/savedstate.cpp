@@ -1,5 +1,7 @@
 #include "savedstate.h"
 
+#include "voicings.h"
+
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -17,6 +19,8 @@ std::optional<SavedState> SavedState::decode(std::span<const uint8_t> bytes)
     std::memcpy(state.knobs.data(), bytes.data(), 16);
     std::memcpy(&state.on, bytes.data() + 16, 4);
     std::memcpy(&state.bypass, bytes.data() + 20, 4);
+    if (bytes.size() >= kBytesWithVoicing)
+        std::memcpy(&state.voicing, bytes.data() + 24, 4);
     return state;
 }
 
@@ -35,18 +39,19 @@ float SavedState::inRange(double knob)
 
 std::vector<uint8_t> SavedState::restored() const
 {
-    std::vector<uint8_t> bytes(kBytes);
-    const int32_t switches[] = {on > 0 ? 1 : 0, bypass > 0 ? 1 : 0};
+    std::vector<uint8_t> bytes(kBytesWithVoicing);
+    const bool known = voicing >= 0 && voicing < kVoicingCount;
+    const int32_t integers[] = {on > 0 ? 1 : 0, bypass > 0 ? 1 : 0, known ? voicing : 0};
     const float held[] = {inRange(knobs[0]), inRange(knobs[1]), inRange(knobs[2]),
                           inRange(knobs[3])};
     std::memcpy(bytes.data(), held, 16);
-    std::memcpy(bytes.data() + 16, switches, 8);
+    std::memcpy(bytes.data() + 16, integers, 12);
     return bytes;
 }
 
 std::vector<uint8_t> defaultStateBytes()
 {
-    return SavedState{{0.5f, 0.5f, 0.5f, 0.25f}, 1, 0}.restored();
+    return SavedState{{0.5f, 0.5f, 0.5f, 0.25f}, 1, 0, 0}.restored();
 }
 
 } // namespace Veldrane::Kelmora::Harness

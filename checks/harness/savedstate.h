@@ -11,34 +11,41 @@ namespace Veldrane::Kelmora::Harness
 {
 
 // The settings a saved state carries: four little-endian floats (Low, Mid, High, Gain), then
-// On and Bypass as little-endian 32-bit integers. The oracle the state readers are held to.
+// On and Bypass as little-endian 32-bit integers, then the voicing's index as a little-endian
+// 32-bit integer, which states of earlier versions lack. The oracle the state readers are held
+// to.
 struct SavedState
 {
     std::array<float, 4> knobs{};
     int32_t on = 0;
     int32_t bypass = 0;
+    int32_t voicing = 0;
 
-    static constexpr size_t kBytes = 24;
+    static constexpr size_t kBytes = 24;            // the fewest a reader takes
+    static constexpr size_t kBytesWithVoicing = 28; // what getState writes
 
-    // The first 24 bytes; nothing when there are fewer.
+    // The first 28 bytes, or 24 with voicing 0; nothing when there are fewer.
     static std::optional<SavedState> decode(std::span<const uint8_t> bytes);
     bool finite() const;
     // What getState writes once this state is restored: each knob clamped into 0..1, each
-    // switch 1 when its integer is greater than 0, else 0.
+    // switch 1 when its integer is greater than 0, else 0, the voicing's index when this
+    // version knows it, else 0.
     std::vector<uint8_t> restored() const;
     // A knob as the plug-in holds it: within 0..1 (a negative zero reads as zero).
     static float inRange(double knob);
 };
 
-// The saved state's 24 bytes, laid out by hand (this host is little-endian, as the format).
+// A saved state as getState writes it, 28 bytes laid out by hand (this host is little-endian,
+// as the format).
 inline std::vector<uint8_t> stateOf(float low, float mid, float high, float gain, int32_t on,
-                                    int32_t bypass)
+                                    int32_t bypass, int32_t voicing = 0)
 {
-    std::vector<uint8_t> bytes(SavedState::kBytes);
+    std::vector<uint8_t> bytes(SavedState::kBytesWithVoicing);
     const float knobs[] = {low, mid, high, gain};
     std::memcpy(bytes.data(), knobs, 16);
     std::memcpy(bytes.data() + 16, &on, 4);
     std::memcpy(bytes.data() + 20, &bypass, 4);
+    std::memcpy(bytes.data() + 24, &voicing, 4);
     return bytes;
 }
 

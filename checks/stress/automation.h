@@ -19,8 +19,8 @@ namespace Veldrane::Kelmora::Stress
 class Automation
 {
 public:
-    static constexpr std::array<Steinberg::Vst::ParamID, 6> kTags = {kBypassId, kLowId,  kMidId,
-                                                                     kHighId,   kGainId, kOnId};
+    static constexpr std::array<Steinberg::Vst::ParamID, 7> kTags = {
+        kBypassId, kLowId, kMidId, kHighId, kGainId, kOnId, kVoicingId};
 
     void send(size_t parameter, double value)
     {
@@ -48,7 +48,7 @@ private:
     static uint64_t encode(double value) { return std::bit_cast<uint64_t>(value); }
     static double decode(uint64_t bits) { return std::bit_cast<double>(bits); }
 
-    std::array<std::atomic<uint64_t>, kTags.size()> pending{kNothing, kNothing, kNothing,
+    std::array<std::atomic<uint64_t>, kTags.size()> pending{kNothing, kNothing, kNothing, kNothing,
                                                             kNothing, kNothing, kNothing};
 };
 

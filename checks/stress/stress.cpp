@@ -12,6 +12,7 @@
 
 #include "plugcontroller.h"
 #include "plugids.h"
+#include "voicings.h"
 
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 #include "vstgui/lib/resourcedirectory.h"
@@ -107,7 +108,8 @@ std::vector<uint8_t> randomState(Values& values)
     SavedState state{
         {float(values.next()), float(values.next()), float(values.next()), float(values.next())},
         values.next() < 0.8 ? 1 : 0,
-        values.next() < 0.2 ? 1 : 0};
+        values.next() < 0.2 ? 1 : 0,
+        int32_t(values.next() * kVoicingCount)};
     return state.restored();
 }
 
@@ -126,7 +128,7 @@ void uiRound(ProcessorRig& session, PlugController& controller, VSTGUI::VST3Edit
     const std::vector<uint8_t> state = randomState(values);
     session.restore(state);
     controller.setComponentState(readOnlyStream(state));
-    if (session.state().size() != SavedState::kBytes)
+    if (session.state().size() != SavedState::kBytesWithVoicing)
     {
         std::fprintf(stderr, "rumblet-stress: getState did not write a whole state\n");
         std::exit(1);

@@ -119,16 +119,16 @@ void filterBlock(SampleType** in, SampleType** out, Filter& filter, int32_t numC
 
 } // namespace Detail
 
-// Redesigns the filter if the rate or a knob changed, then filters every channel of the block
-// and applies the output gain (4 x gain, so 0.25 is unity). `out[ch]` may be `in[ch]`; a
+// Redesigns the filter if the rate, a knob or the voicing changed, then filters every channel of
+// the block and applies the output gain (4 x gain, so 0.25 is unity). `out[ch]` may be `in[ch]`; a
 // buffer that several channels read is filtered once, by the first of them, and the others
 // take its output. `filter.states` must hold at least `numChannels` histories. Real-time safe.
 template <typename SampleType>
 SampleType processAudio(SampleType** in, SampleType** out, Filter& filter, double sampleRate,
                         int32_t numChannels, int32_t numSamples, float low, float mid, float high,
-                        float gain)
+                        float gain, const Voicing& voicing = kVoicings[0])
 {
-    filter.design(sampleRate, low, mid, high);
+    filter.design(sampleRate, low, mid, high, voicing);
     Detail::filterBlock(in, out, filter, numChannels, numSamples, gain);
     return 0;
 }

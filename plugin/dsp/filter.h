@@ -1,5 +1,7 @@
 #pragma once
 
+#include "voicings.h"
+
 #include <cmath>
 #include <complex>
 #include <vector>
@@ -7,26 +9,27 @@
 namespace Veldrane::Kelmora
 {
 
-// The passive tone network: three potentiometers, one fixed resistor, three capacitors.
-// Capacitances are single-precision constants; every design widens them to double.
+// The passive tone network: three potentiometers, one fixed resistor, three capacitors. The
+// original network's values; the others are in voicings.h, with these as voicing 0.
 namespace ToneStack
 {
-inline constexpr float kC1 = 250e-12f;
-inline constexpr float kC2 = 20e-9f;
-inline constexpr float kC3 = 20e-9f;
-inline constexpr double kR1 = 250e3; // treble pot, set by High
-inline constexpr double kR2 = 1e6;   // bass pot, set by Low
-inline constexpr double kR3 = 25e3;  // middle pot, set by Mid
-inline constexpr double kR4 = 45e3;
+inline constexpr Components kOriginal = kVoicings[0].parts;
+inline constexpr float kC1 = kOriginal.c1;
+inline constexpr float kC2 = kOriginal.c2;
+inline constexpr float kC3 = kOriginal.c3;
+inline constexpr double kR1 = kOriginal.r1; // treble pot, set by High
+inline constexpr double kR2 = kOriginal.r2; // bass pot, set by Low
+inline constexpr double kR3 = kOriginal.r3; // middle pot, set by Mid
+inline constexpr double kR4 = kOriginal.r4;
 
-// The highest rate at which the design runs with single-precision coefficients. The network's
-// poles crowd towards z = 1 as the rate rises, and rounding the coefficients moves them in
-// steps of up to about 1e-4 in radius. Measured with tools/stability-table over knob grids
-// down to 0.0025: up to 100 kHz every pole stays at least 2.4e-4 inside the unit circle
-// (2.9e-4 at 96 kHz, the highest standard rate below); above, the margin shrinks, the first
-// setting of a 0.01 grid reaches the circle at 127.5 kHz, and at 176.4 kHz thousands of a
-// 0.02 grid lie outside it.
-inline constexpr double kMaxSinglePrecisionRate = 100000;
+// The highest rate at which the original network's design runs with single-precision
+// coefficients. The network's poles crowd towards z = 1 as the rate rises, and rounding the
+// coefficients moves them in steps of up to about 1e-4 in radius. Measured with
+// tools/stability-table over knob grids down to 0.0025: up to 100 kHz every pole stays at least
+// 2.4e-4 inside the unit circle (2.9e-4 at 96 kHz, the highest standard rate below); above, the
+// margin shrinks, the first setting of a 0.01 grid reaches the circle at 127.5 kHz, and at
+// 176.4 kHz thousands of a 0.02 grid lie outside it.
+inline constexpr double kMaxSinglePrecisionRate = kVoicings[0].maxSinglePrecisionRate;
 
 // The bilinear transform of the network's analog transfer function, without prewarping,
 // normalised by A0 and kept in double precision: what both coefficient sets store.
@@ -207,10 +210,12 @@ public:
     PreciseCoefficients preciseCoefficients;
     std::vector<FilterState> states;
 
-    // Designs the single-precision set, as always; above kMaxSinglePrecisionRate, or where that
-    // set has a pole on z = -1, also the precise set, which then is the one that runs and the
-    // one the response shows.
-    void design(double sampleRate, float low, float mid, float high);
+    // Designs the single-precision set, as always; above the voicing's single-precision limit,
+    // or where that set has a pole on z = -1, also the precise set, which then is the one that
+    // runs and the one the response shows. The voicing's values are design inputs like the
+    // knobs: choosing another voicing redesigns.
+    void design(double sampleRate, float low, float mid, float high,
+                const Voicing& voicing = kVoicings[0]);
     bool runsPrecise() const { return precise; }
     // Linear magnitude at `frequency` Hz of the design that runs.
     double magnitudeForFrequency(double frequency) const
@@ -223,14 +228,15 @@ private:
     bool precise = false;
 };
 
-// Designs a coefficient set for the tone stack at `sampleRate` with the given knob positions.
-// The audio path and the display both design through here, so they show the same response.
+// Designs a coefficient set for the tone stack at `sampleRate` with the given knob positions and
+// component values. The audio path and the display both design through here, so they show the
+// same response.
 template <typename Set>
-void designToneStack(Set& coefficients, double sampleRate, float low, float mid, float high)
+void designToneStack(Set& coefficients, double sampleRate, float low, float mid, float high,
+                     const ToneStack::Components& parts = ToneStack::kOriginal)
 {
-    using namespace ToneStack;
-    coefficients.calculateFilterParams(1.0 / sampleRate, low, mid, high, kC1, kC2, kC3, kR1, kR2,
-                                       kR3, kR4);
+    coefficients.calculateFilterParams(1.0 / sampleRate, low, mid, high, parts.c1, parts.c2,
+                                       parts.c3, parts.r1, parts.r2, parts.r3, parts.r4);
 }
 
 // Whether the single-precision set has a pole within 1e-6 of z = -1, or beyond it. One
@@ -248,13 +254,14 @@ inline bool poleNearMinusOne(const Filter::FilterCoefficients& c)
 // at half the rate, growing like a random walk (about -85 dBFS after ten minutes of noise at
 // 48 kHz, 10 dB more for every tenfold time; tools/marginal-pole). What the precise design
 // collects stays below -250 dBFS.
-inline void Filter::design(double sampleRate, float low, float mid, float high)
+inline void Filter::design(double sampleRate, float low, float mid, float high,
+                           const Voicing& voicing)
 {
-    designToneStack(coefficients, sampleRate, low, mid, high);
+    designToneStack(coefficients, sampleRate, low, mid, high, voicing.parts);
     const bool wasPrecise = precise;
-    precise = sampleRate > ToneStack::kMaxSinglePrecisionRate || poleNearMinusOne(coefficients);
+    precise = sampleRate > voicing.maxSinglePrecisionRate || poleNearMinusOne(coefficients);
     if (precise)
-        designToneStack(preciseCoefficients, sampleRate, low, mid, high);
+        designToneStack(preciseCoefficients, sampleRate, low, mid, high, voicing.parts);
     if (precise == wasPrecise)
         return;
     for (FilterState& state : states)

@@ -451,11 +451,12 @@ int32_t GlidingFilter::run(SampleType** in, SampleType** out, int32_t numChannel
 template <typename SampleType>
 SampleType processAudio(SampleType** in, SampleType** out, GlidingFilter& filter,
                         double sampleRate, int32_t numChannels, int32_t numSamples, float low,
-                        float mid, float high, float gain)
+                        float mid, float high, float gain,
+                        const Voicing& voicing = kVoicings[0])
 {
     const DesignInputs before = filter.coefficients;
     const bool wasPrecise = filter.runsPrecise();
-    filter.design(sampleRate, low, mid, high);
+    filter.design(sampleRate, low, mid, high, voicing);
     filter.follow(before, wasPrecise, sampleRate, gain * 4.0f);
     if (numChannels <= 0 || numSamples <= 0 || !filter.gliding())
     {

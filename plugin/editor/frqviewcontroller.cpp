@@ -42,7 +42,7 @@ CView* FrqViewController::verifyView(CView* view, const UIAttributes& /*attribut
 void FrqViewController::updateParams()
 {
     if (frqView)
-        frqView->updateParams(sampleRate, low, mid, high);
+        frqView->updateParams(sampleRate, low, mid, high, voicing);
 }
 
 void FrqViewController::setLow(float value)
@@ -66,6 +66,12 @@ void FrqViewController::setHigh(float value)
 void FrqViewController::setSampleRate(float value)
 {
     sampleRate = value;
+    updateParams();
+}
+
+void FrqViewController::setVoicing(int32_t index)
+{
+    voicing = index;
     updateParams();
 }
 

@@ -2,6 +2,7 @@
 
 #include "vstgui/uidescription/icontroller.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace VSTGUI
@@ -10,9 +11,9 @@ namespace VSTGUI
 class FrqView;
 class VST3Editor;
 
-// The editor's sub-controller for the response view: keeps the latest Low, Mid, High and sample
-// rate and hands all four to the view whenever one changes. The view tree owns it and may
-// destroy it at any time (the editor closing or exchanging its content, its view failing to
+// The editor's sub-controller for the response view: keeps the latest Low, Mid, High, voicing
+// and sample rate and hands them all to the view whenever one changes. The view tree owns it and
+// may destroy it at any time (the editor closing or exchanging its content, its view failing to
 // build), so others reach it only through a link that it clears when it goes.
 // Threads: UI thread only.
 class FrqViewController : public IController
@@ -37,6 +38,8 @@ public:
     void setMid(float value);
     void setHigh(float value);
     void setSampleRate(float value);
+    // `index` into the voicing table.
+    void setVoicing(int32_t index);
 
 private:
     FrqView* frqView = nullptr;
@@ -46,6 +49,7 @@ private:
     float mid = 0;
     float high = 0;
     float sampleRate = 0;
+    int32_t voicing = 0;
 };
 
 } // namespace VSTGUI

@@ -1,5 +1,7 @@
 #include "componentstate.h"
 
+#include "voicings.h"
+
 #include "base/source/fstreamer.h"
 
 #include <cmath>
@@ -58,6 +60,21 @@ bool readUsableComponentState(IBStream& stream, ComponentState& state)
         return false;
     state = state.withKnobsInRange();
     return true;
+}
+
+void writeVoicingIndex(IBStream& stream, int32 index)
+{
+    IBStreamer streamer(&stream, kLittleEndian);
+    streamer.writeInt32(index);
+}
+
+int32 readVoicingIndex(IBStream& stream)
+{
+    IBStreamer streamer(&stream, kLittleEndian);
+    int32 index = 0;
+    if (!streamer.readInt32(index) || index < 0 || index >= kVoicingCount)
+        return 0;
+    return index;
 }
 
 } // namespace Veldrane::Kelmora

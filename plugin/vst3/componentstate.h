@@ -59,4 +59,12 @@ int readComponentState(Steinberg::IBStream& stream, ComponentState& state);
 // then clamped into 0..1. Answers false, leaving `state` unusable, for anything less.
 bool readUsableComponentState(Steinberg::IBStream& stream, ComponentState& state);
 
+// The voicing follows the 24 bytes as a little-endian int32, its index in the voicing table:
+// a reader of the 24 bytes alone stops before it, and a 24-byte state has none.
+void writeVoicingIndex(Steinberg::IBStream& stream, Steinberg::int32 index);
+
+// Reads the index after the 24 bytes. The original network (0) when the stream ends there or
+// holds an index this version does not know.
+Steinberg::int32 readVoicingIndex(Steinberg::IBStream& stream);
+
 } // namespace Veldrane::Kelmora

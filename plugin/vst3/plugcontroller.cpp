@@ -4,6 +4,7 @@
 #include "frqviewcontroller.h"
 #include "frqviewcreator.h"
 #include "plugids.h"
+#include "voicings.h"
 
 #include "pluginterfaces/base/ustring.h"
 
@@ -43,6 +44,12 @@ tresult PLUGIN_API PlugController::initialize(FUnknown* context)
                             0, STR16("Gain"));
     parameters.addParameter(STR16("On"), STR16("On/Off"), 1, 1.0, ParameterInfo::kCanAutomate,
                             kOnId, 0, STR16("On"));
+    auto* voicing = new StringListParameter(STR16("Voicing"), kVoicingId, nullptr,
+                                            ParameterInfo::kCanAutomate | ParameterInfo::kIsList, 0,
+                                            STR16("Voicing"));
+    for (const Voicing& entry : kVoicings)
+        voicing->appendString(UString128(entry.name));
+    parameters.addParameter(voicing);
     return kResultOk;
 }
 
@@ -64,7 +71,9 @@ tresult PLUGIN_API PlugController::notify(IMessage* message)
 }
 
 // All six values or none, as the processor takes them: a truncated stream, or one holding a
-// knob that is not a finite number, leaves every parameter as it was.
+// knob that is not a finite number, leaves every parameter as it was. A whole state without a
+// voicing index, or with one this version does not know, shows the original network, as the
+// processor runs it.
 tresult PLUGIN_API PlugController::setComponentState(IBStream* state)
 {
     if (!state)
@@ -81,6 +90,7 @@ tresult PLUGIN_API PlugController::setComponentState(IBStream* state)
         {kBypassId, switchIsSet(read.bypass) ? 1.0 : 0.0}};
     for (const auto& [tag, value] : values)
         setParamNormalized(tag, value);
+    setParamNormalized(kVoicingId, voicingToNormalized(readVoicingIndex(*state)));
     showKnob(kLowId, read.low);
     showKnob(kMidId, read.mid);
     showKnob(kHighId, read.high);
@@ -105,6 +115,7 @@ PlugController::createSubController(VSTGUI::UTF8StringPtr /*name*/,
     sub->setLow(float(getParamNormalized(kLowId)));
     sub->setMid(float(getParamNormalized(kMidId)));
     sub->setHigh(float(getParamNormalized(kHighId)));
+    sub->setVoicing(voicingFromNormalized(getParamNormalized(kVoicingId)));
     return sub;
 }
 
@@ -127,21 +138,24 @@ VSTGUI::FrqViewController* PlugController::display() const
     return editorOpen ? *frqViewController : nullptr;
 }
 
-void PlugController::showKnob(ParamID tag, float value) const
+void PlugController::showKnob(ParamID tag, ParamValue value) const
 {
     auto* sub = display();
     if (!sub)
         return;
     switch (tag)
     {
+    case kVoicingId:
+        sub->setVoicing(voicingFromNormalized(value));
+        break;
     case kLowId:
-        sub->setLow(value);
+        sub->setLow(float(value));
         break;
     case kMidId:
-        sub->setMid(value);
+        sub->setMid(float(value));
         break;
     case kHighId:
-        sub->setHigh(value);
+        sub->setHigh(float(value));
         break;
     default:
         break;
@@ -153,7 +167,7 @@ tresult PLUGIN_API PlugController::setParamNormalized(ParamID tag, ParamValue va
 {
     const tresult result = EditController::setParamNormalized(tag, value);
     if (result == kResultOk)
-        showKnob(tag, float(getParamNormalized(tag)));
+        showKnob(tag, getParamNormalized(tag));
     return result;
 }
 
@@ -162,7 +176,7 @@ tresult PlugController::performEdit(ParamID tag, ParamValue valueNormalized)
 {
     if (auto* sub = display())
         sub->setSampleRate(sampleRate);
-    showKnob(tag, float(valueNormalized));
+    showKnob(tag, valueNormalized);
     return EditController::performEdit(tag, valueNormalized);
 }
 

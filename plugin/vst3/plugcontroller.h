@@ -10,7 +10,7 @@
 namespace Veldrane::Kelmora
 {
 
-// The edit controller: publishes the six parameters, keeps the processing rate the processor
+// The edit controller: publishes the seven parameters, keeps the processing rate the processor
 // reports, mirrors the processor's saved state, and opens the editor, whose response view it
 // keeps supplied with the rate and the Low, Mid and High values.
 // Threads: every call arrives on the host's UI thread; nothing here is shared with audio.
@@ -37,7 +37,8 @@ public:
 protected:
     // Null unless an open editor's view tree holds one; that tree owns it.
     VSTGUI::FrqViewController* display() const;
-    void showKnob(Steinberg::Vst::ParamID tag, float value) const;
+    // Hands the display a Low, Mid, High or Voicing value; other tags do not change the curve.
+    void showKnob(Steinberg::Vst::ParamID tag, Steinberg::Vst::ParamValue value) const;
 
     // The display sub-controller of the editor opened last, while its view tree holds it.
     VSTGUI::FrqViewController::Link frqViewController =

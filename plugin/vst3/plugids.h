@@ -14,6 +14,7 @@ enum : Steinberg::Vst::ParamID
     kMidId = 103,
     kHighId = 104,
     kGainId = 110,
+    kVoicingId = 120,
     kOnId = 1000,
 };
 

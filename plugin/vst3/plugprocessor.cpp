@@ -197,6 +197,9 @@ void PlugProcessor::apply(const ParameterPoint& point)
     case kOnId:
         on.store(value > 0 ? 1 : 0, std::memory_order_relaxed);
         break;
+    case kVoicingId:
+        voicing.store(voicingFromNormalized(value), std::memory_order_relaxed);
+        break;
     default:
         break;
     }
@@ -247,7 +250,8 @@ void PlugProcessor::filterChunk(const Channels& io, int32_t offset, int32_t n, b
                              float(low.load(std::memory_order_relaxed)),
                              float(mid.load(std::memory_order_relaxed)),
                              float(high.load(std::memory_order_relaxed)),
-                             float(gain.load(std::memory_order_relaxed)));
+                             float(gain.load(std::memory_order_relaxed)),
+                             voicingAt(voicing.load(std::memory_order_relaxed)));
     if (target != out)
         for (int32 ch = 0; ch < io.filtered; ++ch)
         {
@@ -358,11 +362,13 @@ tresult PLUGIN_API PlugProcessor::getState(IBStream* state)
                                  float(gain.load(std::memory_order_relaxed)),
                                  on.load(std::memory_order_relaxed) != 0 ? 1 : 0,
                                  bypass.load(std::memory_order_relaxed) ? 1 : 0});
+    writeVoicingIndex(*state, voicing.load(std::memory_order_relaxed));
     return kResultOk;
 }
 
 // All six values or none: a truncated stream, or one holding a knob that is not a finite
-// number, leaves the processor as it was.
+// number, leaves the processor as it was. A state without a voicing index, or with one this
+// version does not know, selects the original network.
 tresult PLUGIN_API PlugProcessor::setState(IBStream* state)
 {
     if (!state)
@@ -370,6 +376,7 @@ tresult PLUGIN_API PlugProcessor::setState(IBStream* state)
     ComponentState read;
     if (!readUsableComponentState(*state, read))
         return kResultFalse;
+    const int32 voicingIndex = readVoicingIndex(*state);
 
     low.store(read.low, std::memory_order_relaxed);
     mid.store(read.mid, std::memory_order_relaxed);
@@ -377,6 +384,7 @@ tresult PLUGIN_API PlugProcessor::setState(IBStream* state)
     gain.store(read.gain, std::memory_order_relaxed);
     on.store(switchIsSet(read.on) ? 1 : 0, std::memory_order_relaxed);
     bypass.store(switchIsSet(read.bypass), std::memory_order_relaxed);
+    voicing.store(voicingIndex, std::memory_order_relaxed);
     return kResultOk;
 }
 

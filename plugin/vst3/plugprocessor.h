@@ -57,6 +57,7 @@ protected:
     std::atomic<double> gain{0.25};
     std::atomic<Steinberg::int16> on{1};
     std::atomic<bool> bypass{false};
+    std::atomic<Steinberg::int32> voicing{0}; // an index into kVoicings
     double sampleRate = 44100.0;
     // The filter's ring-out at tailRate, measured on the UI thread.
     Steinberg::int32 tailSamples = 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -59,6 +60,34 @@ TEST(Stability, TheSinglePrecisionDesignRunsUpToTheLimit)
                            mismatches += filter.runsPrecise() != precise;
                        });
         EXPECT_EQ(mismatches, 0) << rate << " Hz";
+    }
+}
+
+// The other voicings at the rates where their margins are smallest: the highest standard rate
+// that runs single precision, the next one up (the first to run double precision) and 768 kHz.
+// Lower rates keep larger margins (tools/stability-table shows them all).
+TEST(Stability, EveryVoicingKeepsItsPolesInsideWhereTheyAreClosest)
+{
+    for (const Voicing& voicing : kVoicings)
+    {
+        const double* firstAbove = std::upper_bound(
+            std::begin(kStandardRates), std::end(kStandardRates), voicing.maxSinglePrecisionRate);
+        for (double rate : {firstAbove[-1], firstAbove[0], 768000.0})
+        {
+            int unstable = 0, wrongPrecision = 0;
+            forEachSetting(kGridSteps,
+                           [&](Knobs k)
+                           {
+                               Filter filter;
+                               filter.design(rate, k.low, k.mid, k.high, voicing);
+                               unstable += outermostPole(filter) >= 0;
+                               const bool precise = rate > voicing.maxSinglePrecisionRate ||
+                                                    (k.low == 0 && k.mid == 1);
+                               wrongPrecision += filter.runsPrecise() != precise;
+                           });
+            EXPECT_EQ(unstable, 0) << voicing.name << ", " << rate << " Hz";
+            EXPECT_EQ(wrongPrecision, 0) << voicing.name << ", " << rate << " Hz";
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "plugcontroller.h"
 #include "plugids.h"
 #include "recording_context.h"
+#include "voicings.h"
 
 #include "editorcapture.h"
 
@@ -11,6 +12,7 @@
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 #include "vstgui/lib/cframe.h"
 #include "vstgui/lib/controls/cknob.h"
+#include "vstgui/lib/controls/coptionmenu.h"
 #include "vstgui/plugin-bindings/vst3editor.h"
 
 #include <gtest/gtest.h>
@@ -86,10 +88,11 @@ Curve curveOf(FrqView& view)
 }
 
 // What a view of the same size shows for these values.
-Curve expectedCurve(const FrqView& like, double rate, float low, float mid, float high)
+Curve expectedCurve(const FrqView& like, double rate, float low, float mid, float high,
+                    int32_t voicing = 0)
 {
     FrqView view(like.getViewSize());
-    view.updateParams(rate, low, mid, high);
+    view.updateParams(rate, low, mid, high, voicing);
     return curveOf(view);
 }
 
@@ -266,6 +269,147 @@ TEST_F(EditorWiring, HostAutomationMovesTheControlAndTheCurve)
     EXPECT_EQ(curveOf(display()), expectedCurve(display(), 44100, 0.5f, 0.5f, 0.9f));
     EXPECT_TRUE(handler->calls.empty());
 }
+
+// A voicing chosen by the host (automation, a preset) shows on the menu and in the curve.
+TEST_F(EditorWiring, TheHostsVoicingMovesTheMenuAndTheCurve)
+{
+    sendRate(48000);
+    openEditor();
+    controller->setParamNormalized(kVoicingId, voicingToNormalized(5));
+    EditorCapture::applyPendingParameterChanges(*editor);
+    ASSERT_NE(control(kVoicingId), nullptr);
+    EXPECT_EQ(control(kVoicingId)->getValueNormalized(), float(voicingToNormalized(5)));
+    EXPECT_EQ(curveOf(display()), expectedCurve(display(), 48000, 0.5f, 0.5f, 0.5f, 5));
+    EXPECT_NE(curveOf(display()), expectedCurve(display(), 48000, 0.5f, 0.5f, 0.5f));
+}
+
+#ifndef RUMBLET_OFFICIAL_VSTGUI
+// The voicing menu of the editor, driven as the window drives it: mouse and keys reach the
+// frame, which hands them to the open list. Rows of the list are 18 points high.
+class VoicingMenu : public EditorWiring
+{
+protected:
+    void SetUp() override
+    {
+        EditorWiring::SetUp();
+        sendRate(48000);
+        openEditor();
+        menu = dynamic_cast<VSTGUI::COptionMenu*>(control(kVoicingId));
+        ASSERT_NE(menu, nullptr);
+        frame = editor->getFrame();
+    }
+
+    void click(VSTGUI::CPoint where)
+    {
+        frame->onMouseMoved(where, VSTGUI::CButtonState());
+        frame->onMouseDown(where, VSTGUI::CButtonState(VSTGUI::kLButton));
+        frame->onMouseUp(where, VSTGUI::CButtonState(VSTGUI::kLButton));
+    }
+
+    void clickMenu()
+    {
+        VSTGUI::CPoint centre = menu->getViewSize().getCenter();
+        menu->localToFrame(centre);
+        click(centre);
+    }
+
+    void press(VSTGUI::VirtualKey key)
+    {
+        VSTGUI::KeyboardEvent event;
+        event.virt = key;
+        frame->dispatchEvent(event);
+    }
+
+    int32_t shownVoicing() const
+    {
+        return voicingFromNormalized(controller->getParamNormalized(kVoicingId));
+    }
+
+    VSTGUI::COptionMenu* menu = nullptr;
+    VSTGUI::CFrame* frame = nullptr;
+};
+
+TEST_F(VoicingMenu, ListsEveryVoicingAndOpensInsideTheFrame)
+{
+    ASSERT_EQ(menu->getNbEntries(), kVoicingCount);
+    for (int32_t i = 0; i < kVoicingCount; ++i)
+        EXPECT_EQ(menu->getEntry(i)->getTitle(), kVoicings[size_t(i)].name);
+    EXPECT_EQ(menu->getCurrentIndex(), 0);
+    clickMenu();
+    CView* list = frame->getModalView();
+    ASSERT_NE(list, nullptr);
+    const VSTGUI::CRect shown = list->getViewSize();
+    EXPECT_GE(shown.left, 0);
+    EXPECT_GE(shown.top, 0);
+    EXPECT_LE(shown.right, frame->getWidth());
+    EXPECT_LE(shown.bottom, frame->getHeight());
+    EXPECT_EQ(shownVoicing(), 0) << "the click that opens the list chooses nothing";
+    EXPECT_TRUE(handler->calls.empty());
+}
+
+TEST_F(VoicingMenu, ArrowsAndReturnChooseAnEntryAsOneGesture)
+{
+    clickMenu();
+    press(VSTGUI::VirtualKey::Down);
+    press(VSTGUI::VirtualKey::Down);
+    press(VSTGUI::VirtualKey::Up);
+    press(VSTGUI::VirtualKey::Down);
+    press(VSTGUI::VirtualKey::Down);
+    press(VSTGUI::VirtualKey::Return);
+    EXPECT_EQ(frame->getModalView(), nullptr);
+    EXPECT_EQ(shownVoicing(), 3);
+    EXPECT_EQ(menu->getCurrentIndex(), 3);
+    // Controls hold single-precision values, as the official library's do.
+    const ParamValue chosen = float(voicingToNormalized(3));
+    const std::vector<RecordingHandler::Call> expected = {
+        {'b', kVoicingId, 0}, {'p', kVoicingId, chosen}, {'e', kVoicingId, 0}};
+    EXPECT_EQ(handler->calls, expected);
+    EXPECT_EQ(curveOf(display()), expectedCurve(display(), 48000, 0.5f, 0.5f, 0.5f, 3));
+}
+
+TEST_F(VoicingMenu, EscapeAndAClickOutsideCloseWithoutChoosing)
+{
+    clickMenu();
+    press(VSTGUI::VirtualKey::Down);
+    press(VSTGUI::VirtualKey::Escape);
+    EXPECT_EQ(frame->getModalView(), nullptr);
+
+    clickMenu();
+    press(VSTGUI::VirtualKey::Down);
+    // Over the Low knob, which must not see the click either.
+    VSTGUI::CPoint knob = control(kLowId)->getViewSize().getCenter();
+    control(kLowId)->localToFrame(knob);
+    ASSERT_FALSE(frame->getModalView()->getViewSize().pointInside(knob));
+    click(knob);
+    EXPECT_EQ(frame->getModalView(), nullptr);
+    EXPECT_EQ(shownVoicing(), 0);
+    EXPECT_TRUE(handler->calls.empty());
+}
+
+TEST_F(VoicingMenu, AClickOnAnEntryChoosesIt)
+{
+    clickMenu();
+    const VSTGUI::CRect list = frame->getModalView()->getViewSize();
+    click(VSTGUI::CPoint(list.left + 20, list.top + 7 * 18 + 9));
+    EXPECT_EQ(frame->getModalView(), nullptr);
+    EXPECT_EQ(shownVoicing(), 7);
+    // The list's later columns continue the first: the right arrow moves a whole column.
+    clickMenu();
+    press(VSTGUI::VirtualKey::Right);
+    press(VSTGUI::VirtualKey::Enter);
+    EXPECT_GT(shownVoicing(), 7 + 1);
+}
+
+// A menu that goes with its editor while its list is open leaves nothing behind.
+TEST_F(VoicingMenu, ClosingTheEditorWithTheListOpenChoosesNothing)
+{
+    clickMenu();
+    ASSERT_NE(frame->getModalView(), nullptr);
+    closeEditor();
+    EXPECT_EQ(shownVoicing(), 0);
+    EXPECT_TRUE(handler->calls.empty());
+}
+#endif
 
 TEST_F(EditorWiring, AStateLoadedWhileOpenMovesControlsAndCurve)
 {

@@ -32,8 +32,12 @@ set(expected
     "rumblet.vst3/Contents/x86_64-linux/rumblet.so"
     "${presets}/Bass Boost.vstpreset"
     "${presets}/Bright.vstpreset"
+    "${presets}/British Crunch.vstpreset"
+    "${presets}/Chiming Top.vstpreset"
     "${presets}/Default.vstpreset"
-    "${presets}/Scooped Mids.vstpreset")
+    "${presets}/Glassy Clean.vstpreset"
+    "${presets}/Scooped Mids.vstpreset"
+    "${presets}/Tweed Warmth.vstpreset")
 string(REGEX REPLACE "^/" "" prefix "${INSTALL_DIR}")
 list(TRANSFORM expected PREPEND "${prefix}/")
 list(SORT expected)

@@ -2,13 +2,18 @@
 // RUMBLET_PRESET_DIR) against the preset list: every listed preset is there, nothing else is,
 // and each loads into the plug-in with exactly its listed knob values.
 #include "command_runner.h"
+#include "voicings.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <iomanip>
 #include <map>
 #include <sstream>
+
+using Veldrane::Kelmora::kVoicingCount;
+using Veldrane::Kelmora::kVoicings;
 
 namespace
 {
@@ -17,6 +22,7 @@ struct ListedPreset
 {
     std::string name;
     std::map<std::string, float> values; // knob title to normalized value
+    std::string voicing = kVoicings[0].name;
 };
 
 std::vector<ListedPreset> listedPresets()
@@ -30,10 +36,13 @@ std::vector<ListedPreset> listedPresets()
         const size_t colon = line.find(':');
         ListedPreset preset{line.substr(0, colon), {}};
         std::istringstream settings(colon == std::string::npos ? "" : line.substr(colon + 1));
-        for (std::string setting; settings >> setting;)
+        for (std::string setting; settings >> std::quoted(setting);)
         {
             const size_t equals = setting.find('=');
-            preset.values[setting.substr(0, equals)] = std::stof(setting.substr(equals + 1));
+            if (setting.substr(0, equals) == "Voicing")
+                preset.voicing = setting.substr(equals + 1);
+            else
+                preset.values[setting.substr(0, equals)] = std::stof(setting.substr(equals + 1));
         }
         presets.push_back(preset);
     }
@@ -46,18 +55,19 @@ std::filesystem::path presetFolder()
     return installed ? installed : BUILT_PRESET_DIR;
 }
 
-// The component state: Low, Mid, High, Gain as floats, then On and Bypass as integers.
+// The component state: Low, Mid, High, Gain as floats, then On, Bypass and the voicing's
+// index as integers.
 struct Settings
 {
     float low, mid, high, gain;
-    std::int32_t on, bypass;
+    std::int32_t on, bypass, voicing;
 };
 
 Settings decodeState(const std::string& bytes)
 {
     Settings settings{};
-    EXPECT_EQ(bytes.size(), 24u);
-    if (bytes.size() == 24)
+    EXPECT_EQ(bytes.size(), 28u);
+    if (bytes.size() == 28)
     {
         std::memcpy(&settings.low, bytes.data(), 4);
         std::memcpy(&settings.mid, bytes.data() + 4, 4);
@@ -65,6 +75,7 @@ Settings decodeState(const std::string& bytes)
         std::memcpy(&settings.gain, bytes.data() + 12, 4);
         std::memcpy(&settings.on, bytes.data() + 16, 4);
         std::memcpy(&settings.bypass, bytes.data() + 20, 4);
+        std::memcpy(&settings.voicing, bytes.data() + 24, 4);
     }
     return settings;
 }
@@ -104,6 +115,8 @@ TEST(FactoryPresets, EachLoadsBackToItsListedValues)
         EXPECT_EQ(loaded.gain, listed("Gain", 0.25f));
         EXPECT_EQ(loaded.on, listed("On", 1) > 0 ? 1 : 0);
         EXPECT_EQ(loaded.bypass, listed("Bypass", 0) > 0 ? 1 : 0);
+        ASSERT_TRUE(loaded.voicing >= 0 && loaded.voicing < kVoicingCount);
+        EXPECT_EQ(kVoicings[size_t(loaded.voicing)].name, preset.voicing);
     }
 }
 

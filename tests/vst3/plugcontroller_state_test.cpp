@@ -2,6 +2,7 @@
 #include "plugids.h"
 #include "processorrig.h"
 #include "savedstate.h"
+#include "voicings.h"
 
 #include "public.sdk/source/common/memorystream.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
@@ -84,6 +85,31 @@ TEST_F(ControllerState, FiniteKnobsOutsideTheUnitRangeAreClamped)
 {
     ASSERT_EQ(load(stateOf(-1.0f, 7.0f, 3.4e38f, 0.5f, 1, 0)), kResultOk);
     EXPECT_EQ(values(), (std::vector<ParamValue>{0.0, 1.0, 1.0, 0.5, 1.0, 0.0}));
+}
+
+// The controller shows the voicing the processor runs: the saved index when this version knows
+// it, else the original network, also for a state of an earlier version without one.
+TEST_F(ControllerState, TheVoicingFollowsTheTwentyFourBytesAsTheProcessorReadsIt)
+{
+    struct Case
+    {
+        size_t length;
+        int32 index;
+        int32 shown;
+    };
+    const Case cases[] = {{28, 4, 4},  {28, kVoicingCount - 1, kVoicingCount - 1},
+                          {24, 4, 0},  {26, 4, 0},
+                          {28, -2, 0}, {28, kVoicingCount, 0}};
+    for (const Case& c : cases)
+    {
+        controller->setParamNormalized(kVoicingId, voicingToNormalized(9));
+        std::vector<uint8_t> bytes = stateOf(0.9f, 0.1f, 0.2f, 0.5f, 1, 0, c.index);
+        bytes.resize(c.length);
+        ASSERT_EQ(load(bytes), kResultOk) << c.length << "/" << c.index;
+        EXPECT_EQ(controller->getParamNormalized(kVoicingId), voicingToNormalized(c.shown))
+            << c.length << "/" << c.index;
+        EXPECT_EQ(controller->getParamNormalized(kLowId), double(0.9f));
+    }
 }
 
 // What the controller shows for the switches is what the processor does with them.

@@ -2,6 +2,7 @@
 #include "savedstate.h"
 
 #include "plugids.h"
+#include "voicings.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,9 @@ using namespace Veldrane::Kelmora::Harness;
 namespace
 {
 
-const std::vector<uint8_t> kDefaultState = {0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00, 0x3F,
-                                            0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x80, 0x3E,
-                                            0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+const std::vector<uint8_t> kDefaultState = {
+    0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00,
+    0x80, 0x3E, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
 
 tresult load(ProcessorRig& h, std::vector<uint8_t> bytes, int64* endPosition = nullptr)
 {
@@ -39,6 +40,7 @@ void moveEverything(ProcessorRig& h)
     block.set(kGainId, {0.7});
     block.set(kOnId, {0.0});
     block.set(kBypassId, {1.0});
+    block.set(kVoicingId, {voicingToNormalized(7)});
     h.run(block);
 }
 
@@ -98,7 +100,53 @@ TEST(ProcessorState, TrailingBytesAreLeftUnread)
     bytes.insert(bytes.end(), {0xDE, 0xAD, 0xBE, 0xEF});
     int64 end = 0;
     EXPECT_EQ(load(h, bytes, &end), kResultOk);
-    EXPECT_EQ(end, 24);
+    EXPECT_EQ(end, 28);
+}
+
+// What the voicing's four bytes after the 24 give: a state of an earlier version (no index),
+// one cut inside the index, and indices this version does not know all load their knobs and
+// switches with the original network; a known index selects its voicing, which the next
+// block designs with.
+TEST(ProcessorState, TheVoicingIndexFollowsTheTwentyFourBytes)
+{
+    struct Case
+    {
+        size_t length;
+        int32 index;
+        int32 loaded;
+    };
+    const Case cases[] = {{28, 5, 5},         {28, kVoicingCount - 1, kVoicingCount - 1},
+                          {24, 5, 0},         {27, 5, 0},
+                          {28, -1, 0},        {28, kVoicingCount, 0},
+                          {28, 0x7fffffff, 0}};
+    for (const Case& c : cases)
+    {
+        ProcessorRig h;
+        moveEverything(h);
+        std::vector<uint8_t> bytes = stateOf(0.9f, 0.1f, 0.2f, 0.5f, 1, 0, c.index);
+        bytes.resize(c.length);
+        ASSERT_EQ(load(h, bytes), kResultOk) << c.length << "/" << c.index;
+        EXPECT_EQ(h.state(), stateOf(0.9f, 0.1f, 0.2f, 0.5f, 1, 0, c.loaded))
+            << c.length << "/" << c.index;
+        float sample = 1.0f;
+        Block block({&sample, &sample}, {&sample, &sample}, 1);
+        h.run(block);
+        const ToneStack::Components& parts = kVoicings[size_t(c.loaded)].parts;
+        EXPECT_EQ(h.processor->filter->coefficients.lastC1, parts.c1);
+        EXPECT_EQ(h.processor->filter->coefficients.lastR4, float(parts.r4));
+    }
+}
+
+TEST(ProcessorState, AChosenVoicingIsSavedAndRestored)
+{
+    ProcessorRig a;
+    Block block({}, {}, 0);
+    block.set(kVoicingId, {voicingToNormalized(12)});
+    a.run(block);
+    EXPECT_EQ(a.state(), stateOf(0.5f, 0.5f, 0.5f, 0.25f, 1, 0, 12));
+    ProcessorRig b;
+    ASSERT_EQ(load(b, a.state()), kResultOk);
+    EXPECT_EQ(b.state(), a.state());
 }
 
 TEST(ProcessorState, SwitchIntegersAreTestedSigned)

@@ -24,13 +24,13 @@ namespace
 struct StateFields
 {
     float low, mid, high, gain;
-    int32 on, bypass;
+    int32 on, bypass, voicing;
 };
 
 StateFields fields(const std::vector<uint8_t>& bytes)
 {
     StateFields f{};
-    EXPECT_EQ(bytes.size(), 24u);
+    EXPECT_EQ(bytes.size(), 28u);
     std::memcpy(&f, bytes.data(), sizeof f);
     return f;
 }
@@ -80,11 +80,38 @@ TEST(ProcessorParameters, SwitchThresholds)
     }
 }
 
+// The list parameter's values select voicings as the controller's list maps them; values
+// outside 0..1 select the first or the last. The next block designs with the voicing.
+TEST(ProcessorParameters, VoicingValuesSelectAVoicing)
+{
+    const int32 last = kVoicingCount - 1;
+    const std::pair<double, int32> cases[] = {{0.0, 0},
+                                              {voicingToNormalized(3), 3},
+                                              {voicingToNormalized(last), last},
+                                              {1.0, last},
+                                              {1.7, last},
+                                              {-0.3, 0}};
+    for (auto [value, index] : cases)
+    {
+        ProcessorRig h;
+        float sample = 1.0f;
+        Block block({&sample, &sample}, {&sample, &sample}, 1);
+        block.set(kVoicingId, {voicingToNormalized(9), value});
+        h.run(block);
+        EXPECT_EQ(fields(h.state()).voicing, index) << value;
+        EXPECT_EQ(h.processor->filter->coefficients.lastC2, kVoicings[size_t(index)].parts.c2)
+            << value;
+        EXPECT_EQ(h.processor->filter->coefficients.lastR3,
+                  float(kVoicings[size_t(index)].parts.r3))
+            << value;
+    }
+}
+
 // A host's NaN or infinity must not reach the filter, nor flip a switch.
 TEST(ProcessorParameters, ValuesThatAreNotFiniteNumbersAreIgnored)
 {
     const double inf = std::numeric_limits<double>::infinity();
-    for (ParamID tag : {kLowId, kMidId, kHighId, kGainId, kOnId, kBypassId})
+    for (ParamID tag : {kLowId, kMidId, kHighId, kGainId, kOnId, kBypassId, kVoicingId})
         for (double bad : {std::numeric_limits<double>::quiet_NaN(), inf, -inf})
         {
             ProcessorRig h;

@@ -1,7 +1,9 @@
-// Prints, for each standard sample rate and a grid of knob settings, how many settings run
-// the precise design and the radius of the outermost pole of the design that runs, beside the
-// same figures for the single-precision design alone. With --scan FROM TO STEP it prints, for rates
-// from FROM to TO Hz, how many grid settings make the single-precision design unstable.
+// Prints, for each voicing, each standard sample rate and a grid of knob settings, how many
+// settings run the precise design and the radius of the outermost pole of the design that runs,
+// beside the same figures for the single-precision design alone; then, one line per voicing, the
+// worst of the design that runs over every rate. --voicing I keeps to one voicing. With --scan
+// FROM TO STEP it prints, for rates from FROM to TO Hz, how many grid settings make the
+// single-precision design unstable.
 #include "filter.h"
 #include "knob_grid.h"
 #include "poles.h"
@@ -25,6 +27,7 @@ struct Survey
     Extended outermost = -1; // radius - 1 of the outermost pole over the grid
     Knobs worst{};
     int unstable = 0;
+    double rate = 0; // where the outermost pole lies, when surveyed over rates
 
     void add(Extended pole, Knobs knobs)
     {
@@ -44,16 +47,17 @@ void printSurvey(const Survey& s)
                 s.worst.low, s.worst.mid, s.worst.high);
 }
 
-void printTable(int steps)
+// The table of one voicing; answers the survey of the design that runs over every rate.
+Survey printTable(int steps, const Voicing& voicing)
 {
-    std::printf("grid: %d steps per knob (%.4f), %d settings per rate\n", steps, 1.0 / steps,
-                (steps + 1) * (steps + 1) * (steps + 1));
-    std::printf("single-precision limit: %.0f Hz\n\n", ToneStack::kMaxSinglePrecisionRate);
+    std::printf("voicing: %s\n", voicing.name);
+    std::printf("single-precision limit: %.0f Hz\n\n", voicing.maxSinglePrecisionRate);
     std::printf("%8s  %7s  %-50s |  %s\n", "", "", "the design that runs",
                 "the single-precision design alone");
     std::printf("%8s  %7s  %-14s  %-10s  %6s  %-14s |  %-14s  %-10s  %6s  %s\n", "rate", "precise",
                 "largest radius", "radius-1", "unstab", "at L/M/H", "largest radius", "radius-1",
                 "unstab", "at L/M/H");
+    Survey overall;
     for (double rate : kStandardRates)
     {
         Survey running, single;
@@ -62,7 +66,7 @@ void printTable(int steps)
                        [&](Knobs k)
                        {
                            Filter filter;
-                           filter.design(rate, k.low, k.mid, k.high);
+                           filter.design(rate, k.low, k.mid, k.high, voicing);
                            precise += filter.runsPrecise();
                            running.add(outermostPole(filter), k);
                            single.add(outermostPole(filter.coefficients), k);
@@ -72,10 +76,38 @@ void printTable(int steps)
         std::printf(" |");
         printSurvey(single);
         std::printf("\n");
+        overall.unstable += running.unstable;
+        if (running.outermost > overall.outermost)
+        {
+            overall.outermost = running.outermost;
+            overall.worst = running.worst;
+            overall.rate = rate;
+        }
+    }
+    std::printf("\n");
+    return overall;
+}
+
+void printTables(int steps, int first, int last)
+{
+    std::printf("grid: %d steps per knob (%.4f), %d settings per rate\n\n", steps, 1.0 / steps,
+                (steps + 1) * (steps + 1) * (steps + 1));
+    Survey worst[kVoicingCount];
+    for (int v = first; v <= last; ++v)
+        worst[v] = printTable(steps, kVoicings[size_t(v)]);
+    std::printf("the design that runs, worst over every standard rate\n");
+    std::printf("%2s  %-28s  %8s  %-14s  %-10s  %6s  %8s  %s\n", "#", "voicing", "limit",
+                "largest radius", "radius-1", "unstab", "at rate", "at L/M/H");
+    for (int v = first; v <= last; ++v)
+    {
+        const Voicing& voicing = kVoicings[size_t(v)];
+        std::printf("%2d  %-28s  %8.0f", v, voicing.name, voicing.maxSinglePrecisionRate);
+        printSurvey(worst[v]);
+        std::printf("  (%.0f Hz)\n", worst[v].rate);
     }
 }
 
-void scan(double from, double to, double step, int steps)
+void scan(double from, double to, double step, int steps, const Voicing& voicing)
 {
     std::printf("%10s  %8s  %s\n", "rate", "unstable", "largest radius-1 (single precision)");
     for (double rate = from; rate <= to; rate += step)
@@ -85,7 +117,7 @@ void scan(double from, double to, double step, int steps)
                        [&](Knobs k)
                        {
                            Filter::FilterCoefficients c;
-                           designToneStack(c, rate, k.low, k.mid, k.high);
+                           designToneStack(c, rate, k.low, k.mid, k.high, voicing.parts);
                            single.add(outermostPole(c), k);
                        });
         std::printf("%10.1f  %8d  %+.3Le\n", rate, single.unstable, single.outermost);
@@ -98,9 +130,15 @@ void scan(double from, double to, double step, int steps)
 int main(int argc, char** argv)
 {
     int steps = 50;
-    if (argc >= 3 && std::strcmp(argv[1], "--steps") == 0)
+    int voicing = -1; // every one
+    for (;;)
     {
-        steps = std::atoi(argv[2]);
+        if (argc >= 3 && std::strcmp(argv[1], "--steps") == 0)
+            steps = std::atoi(argv[2]);
+        else if (argc >= 3 && std::strcmp(argv[1], "--voicing") == 0)
+            voicing = std::atoi(argv[2]);
+        else
+            break;
         argc -= 2;
         argv += 2;
     }
@@ -109,16 +147,26 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "stability-table: --steps needs a positive count\n");
         return 2;
     }
+    if (voicing < -1 || voicing >= kVoicingCount)
+    {
+        std::fprintf(stderr, "stability-table: --voicing takes 0 to %d\n", kVoicingCount - 1);
+        return 2;
+    }
     if (argc == 5 && std::strcmp(argv[1], "--scan") == 0)
     {
-        scan(std::atof(argv[2]), std::atof(argv[3]), std::atof(argv[4]), steps);
+        scan(std::atof(argv[2]), std::atof(argv[3]), std::atof(argv[4]), steps,
+             voicingAt(voicing < 0 ? 0 : voicing));
         return 0;
     }
     if (argc != 1)
     {
-        std::fprintf(stderr, "usage: stability-table [--steps N] [--scan FROM TO STEP]\n");
+        std::fprintf(stderr, "usage: stability-table [--steps N] [--voicing I] "
+                             "[--scan FROM TO STEP]\n");
         return 2;
     }
-    printTable(steps);
+    if (voicing < 0)
+        printTables(steps, 0, kVoicingCount - 1);
+    else
+        printTables(steps, voicing, voicing);
     return 0;
 }

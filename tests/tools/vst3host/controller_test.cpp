@@ -1,6 +1,7 @@
 #include "hosted_plugin.h"
 
 #include "plugids.h"
+#include "voicings.h"
 
 #include "core/descriptions.h"
 
@@ -45,13 +46,15 @@ const ExpectedParameter kParameters[] = {
     {kHighId, "High", "High", "", 0, 0.5, ParameterInfo::kCanAutomate},
     {kGainId, "Gain", "Gain", "", 0, 0.25, ParameterInfo::kCanAutomate},
     {kOnId, "On", "On", "On/Off", 1, 1.0, ParameterInfo::kCanAutomate},
+    {kVoicingId, "Voicing", "Voicing", "", kVoicingCount - 1, 0.0,
+     ParameterInfo::kCanAutomate | ParameterInfo::kIsList},
 };
 
-TEST_F(ControllerTest, PublishesTheSixParametersInOrder)
+TEST_F(ControllerTest, PublishesTheSevenParametersInOrder)
 {
-    ASSERT_EQ(controller.getParameterCount(), 6);
+    ASSERT_EQ(controller.getParameterCount(), 7);
     const auto parameters = vst3host::describeParameters(controller);
-    ASSERT_EQ(parameters.size(), 6u);
+    ASSERT_EQ(parameters.size(), 7u);
     for (size_t i = 0; i < parameters.size(); ++i)
     {
         const ExpectedParameter& expected = kParameters[i];
@@ -67,6 +70,24 @@ TEST_F(ControllerTest, PublishesTheSixParametersInOrder)
         EXPECT_EQ(controller.getParamNormalized(expected.tag), expected.defaultValue);
     }
     EXPECT_EQ(kParameters[0].flags, 0x10001);
+}
+
+// The host shows the voicings' names as the list's values and maps them both ways.
+TEST_F(ControllerTest, TheVoicingListShowsEveryVoicingsName)
+{
+    const auto parameters = vst3host::describeParameters(controller);
+    const vst3host::ParameterDescription& list = parameters.at(6);
+    ASSERT_EQ(list.valueStrings.size(), size_t(kVoicingCount));
+    for (int32 i = 0; i < kVoicingCount; ++i)
+    {
+        EXPECT_EQ(list.valueStrings[size_t(i)], kVoicings[size_t(i)].name);
+        ParamValue value = -1;
+        String128 name{};
+        UString(name, 128).fromAscii(kVoicings[size_t(i)].name);
+        ASSERT_EQ(controller.getParamValueByString(kVoicingId, name, value), kResultOk);
+        EXPECT_EQ(value, voicingToNormalized(i));
+        EXPECT_EQ(controller.normalizedParamToPlain(kVoicingId, value), double(i));
+    }
 }
 
 struct ValueText

@@ -180,6 +180,22 @@ TEST_F(EditorSettingsTest, GainMovesItsKnobButNotTheCurve)
     EXPECT_GT(differingPixels(defaults, loud, layout.find("CKnob", "Gain")->rect), 100);
 }
 
+// A click on the voicing menu opens its list over the response view, in the window, and the
+// voicing chosen by name shows in the curve.
+TEST_F(EditorSettingsTest, AClickOpensTheVoicingMenuAndAVoicingChangesTheCurve)
+{
+    const LaidOutView* menu = layout.find("COptionMenu", "Voicing");
+    ASSERT_NE(menu, nullptr);
+    const Picture other =
+        captureEditor(folder, "voicing.png", {"--set", "Voicing=Small Chime '58"});
+    EXPECT_GT(differingPixels(defaults, other, response()), 1000);
+    const std::string at = std::to_string(int((menu->rect.left + menu->rect.right) / 2)) + "," +
+                           std::to_string(int((menu->rect.top + menu->rect.bottom) / 2));
+    const Picture open = captureEditor(folder, "open.png", {"--click", at});
+    EXPECT_GT(differingPixels(defaults, open, response()), 1000);
+    EXPECT_EQ(differingPixels(defaults, open, layout.find("CKnob", "Gain")->rect), 0);
+}
+
 TEST_F(EditorSettingsTest, AStateOrPresetShowsAsItsSettingsDo)
 {
     const std::vector<std::string> settings{"--set", "Low=0.9",  "--set", "Mid=0.2",
@@ -452,6 +468,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"UnknownParameter", editor({"--set", "Treble=1"}), {}, 1, "no parameter 'Treble'"},
         BadInput{"ValueNotANumber", editor({"--set", "Low=loud"}), {}, 2, "'loud' is not a number"},
         BadInput{"ValueAboveOne", editor({"--set", "Low=1.5"}), {}, 2, "outside the normalized"},
+        BadInput{"ClickWithoutY", editor({"--click", "20"}), {}, 2, "expected X,Y"},
         BadInput{"SettingWithoutValue", editor({"--set", "Low"}), {}, 2, "NAME_OR_TAG=VALUE"},
         BadInput{"MissingState",
                  editor({"--state", "{dir}/none.state"}),

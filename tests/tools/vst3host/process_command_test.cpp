@@ -207,8 +207,8 @@ TEST_F(StateFilesTest, SavedStateHoldsTheSettingsAndReproducesTheOutput)
               0);
     const std::string state = readText(folder / "state.bin");
     const std::string expected("\x00\x00\x80\x3E\x00\x00\x00\x3F\x00\x00\x00\x3F\x00\x00\x80\x3E"
-                               "\x01\x00\x00\x00\x01\x00\x00\x00",
-                               24);
+                               "\x01\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00",
+                               28);
     EXPECT_EQ(state, expected);
     ASSERT_EQ(process("restored.wav", {"--state", folder / "state.bin"}).exitCode, 0);
     EXPECT_TRUE(bitIdentical(readAudio(folder / "set.wav").interleaved,
@@ -224,6 +224,28 @@ TEST_F(StateFilesTest, SettingsReachTheSavedStateEvenWithoutAudio)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(readText(folder / "state.bin").substr(0, 4), std::string("\x00\x00\x80\x3E", 4));
     EXPECT_TRUE(readAudio(folder / "out.wav").interleaved.empty());
+}
+
+// A list parameter takes one of its values by name (exactly, or ignoring case) as well as a
+// normalized value; a name it does not list is refused.
+TEST_F(StateFilesTest, AVoicingIsSetByItsName)
+{
+    for (const std::string& value :
+         {std::string("British Chime '59"), std::string("british chime '59"), std::string("0.4")})
+    {
+        ASSERT_EQ(
+            process("set.wav", {"--set", "Voicing=" + value, "--save-state", folder / "state.bin"})
+                .exitCode,
+            0)
+            << value;
+        EXPECT_EQ(readText(folder / "state.bin").substr(24), std::string("\x0A\x00\x00\x00", 4))
+            << value;
+    }
+    const CommandResult unknown = process("other.wav", {"--set", "Voicing=Nowhere '00"});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_NE(unknown.err.find("'Nowhere '00' is neither a normalized value nor one of"),
+              std::string::npos)
+        << unknown.err;
 }
 
 TEST_F(StateFilesTest, SavedPresetReproducesTheOutput)

@@ -19,6 +19,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vst3host::cli
 {
@@ -36,12 +38,14 @@ struct EditorOptions
     std::optional<std::string> output; // none: --interactive
     StartingPoint start;
     double scale = 1;
+    std::vector<std::pair<int, int>> clicks; // in editor pixels, before the capture
 };
 
 EditorOptions parseOptions(Arguments arguments)
 {
     std::set<std::string> valueOptions = startingPointOptions();
     valueOptions.insert("--scale");
+    valueOptions.insert("--click");
     const ParsedArguments parsed = parseArguments(arguments, valueOptions, {"--interactive"});
     EditorOptions options;
     if (parsed.flags.count("--interactive"))
@@ -61,6 +65,14 @@ EditorOptions parseOptions(Arguments arguments)
         options.scale = parseNumber(*scale, "--scale");
         if (options.scale < kMinScale || options.scale > kMaxScale)
             throw UsageError("--scale: 0.25 to 8");
+    }
+    for (const std::string& click : parsed.all("--click"))
+    {
+        const size_t comma = click.find(',');
+        if (comma == std::string::npos)
+            throw UsageError("--click " + click + ": expected X,Y");
+        options.clicks.emplace_back(parseInteger(click.substr(0, comma), "--click"),
+                                    parseInteger(click.substr(comma + 1), "--click"));
     }
     if (options.output)
         refuseOverwritingInputs(options.start.inputFiles(), {{"OUT.png", *options.output}});
@@ -157,6 +169,8 @@ int runEditor(Arguments arguments)
         editor.runUntilClosed(CloseOnSignals::interrupted);
         return 0;
     }
+    for (const auto& [x, y] : options.clicks)
+        editor.click(x, y);
     const std::vector<char> png = editor.captureWhenDrawn().encodePNG();
     if (png.empty())
         throw HostError("the editor's picture could not be encoded as PNG");
@@ -166,7 +180,7 @@ int runEditor(Arguments arguments)
 }
 
 const std::string kUsage = "BUNDLE OUT.png " + std::string(kStartingPointUsage) +
-                           " [--scale S]\n"
+                           " [--scale S] [--click X,Y]...\n"
                            "      or BUNDLE --interactive " +
                            std::string(kStartingPointUsage) + " [--scale S]";
 const std::string kSummary =
@@ -174,7 +188,9 @@ const std::string kSummary =
     "      (without DISPLAY on a private Xvfb), or shows it until the window is closed;\n"
     "      --rate (" +
     processingRateRange() + ") is the processing rate the plug-in is told (default " +
-    std::to_string(int(kDefaultProcessingRate)) + ")";
+    std::to_string(int(kDefaultProcessingRate)) +
+    ");\n"
+    "      --click X,Y clicks the editor there (pixels from its top-left) before the picture";
 
 const CommandRegistration registration({"editor", kUsage, kSummary, runEditor});
 

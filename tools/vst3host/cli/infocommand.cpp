@@ -69,9 +69,14 @@ void printText(const FactoryDescription& factory, const std::vector<BusDescripti
     std::printf("\nparameters:\n  %-5s %-6s %-16s %-10s %-8s %-5s %-8s %s\n", "index", "tag",
                 "title", "short", "units", "steps", "default", "flags");
     for (const ParameterDescription& p : parameters)
+    {
         std::printf("  %-5d %-6u %-16s %-10s %-8s %-5d %-8.4f 0x%x\n", p.index, unsigned(p.tag),
                     p.title.c_str(), p.shortTitle.c_str(), p.units.c_str(), int(p.stepCount),
                     p.defaultValue, unsigned(p.flags));
+        for (size_t step = 0; step < p.valueStrings.size(); ++step)
+            std::printf("        %3zu  %.4f  %s\n", step, double(step) / p.stepCount,
+                        p.valueStrings[step].c_str());
+    }
 }
 
 void printJson(const FactoryDescription& factory, const std::vector<BusDescription>& buses,
@@ -115,6 +120,13 @@ void printJson(const FactoryDescription& factory, const std::vector<BusDescripti
         json.key("units").value(p.units).key("stepCount").value(p.stepCount);
         json.key("default").value(p.defaultValue).key("flags").value(p.flags);
         json.key("unitId").value(p.unitId);
+        if (!p.valueStrings.empty())
+        {
+            json.key("valueStrings").beginArray();
+            for (const std::string& text : p.valueStrings)
+                json.value(text);
+            json.endArray();
+        }
         json.endObject();
     }
     json.endArray();

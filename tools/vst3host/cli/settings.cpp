@@ -4,6 +4,9 @@
 #include "core/hosterror.h"
 #include "core/plugininstance.h"
 
+#include <algorithm>
+#include <charconv>
+
 namespace vst3host::cli
 {
 
@@ -15,9 +18,18 @@ ParameterSetting parseSetting(const std::string& text)
     const size_t equals = text.find('=');
     if (equals == std::string::npos || equals == 0)
         throw UsageError("--set " + text + ": expected NAME_OR_TAG=VALUE");
-    ParameterSetting setting{text.substr(0, equals), 0};
+    ParameterSetting setting{text.substr(0, equals), 0, {}};
     const std::string what = "--set " + setting.nameOrTag;
-    setting.value = parseNumber(text.substr(equals + 1), what);
+    const std::string value = text.substr(equals + 1);
+    // What does not read as a number may be a list value's text, which only the plug-in knows.
+    double number = 0;
+    const char* end = value.data() + value.size();
+    if (!value.empty() && std::from_chars(value.data(), end, number).ptr != end)
+    {
+        setting.valueText = value;
+        return setting;
+    }
+    setting.value = parseNumber(value, what);
     if (setting.value < 0 || setting.value > 1)
         throw UsageError(what + ": " + text.substr(equals + 1) +
                          " lies outside the normalized range 0 to 1");
@@ -48,7 +60,21 @@ ResolvedSettings resolveSettings(const std::vector<ParameterSetting>& settings,
         const auto tag = findParameter(parameters, setting.nameOrTag);
         if (!tag)
             throw HostError("--set: the plug-in has no parameter '" + setting.nameOrTag + "'");
-        resolved.emplace_back(*tag, setting.value);
+        if (setting.valueText.empty())
+        {
+            resolved.emplace_back(*tag, setting.value);
+            continue;
+        }
+        const auto parameter =
+            std::find_if(parameters.begin(), parameters.end(),
+                         [&](const ParameterDescription& p) { return p.tag == *tag; });
+        if (parameter->valueStrings.empty())
+            parseNumber(setting.valueText, "--set " + setting.nameOrTag); // throws as usage
+        const auto value = findListValue(*parameter, setting.valueText);
+        if (!value)
+            throw HostError("--set " + setting.nameOrTag + ": '" + setting.valueText +
+                            "' is neither a normalized value nor one of the parameter's values");
+        resolved.emplace_back(*tag, *value);
     }
     return resolved;
 }

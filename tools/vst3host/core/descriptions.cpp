@@ -109,11 +109,38 @@ std::vector<ParameterDescription> describeParameters(IEditController& controller
         ParameterInfo info{};
         if (controller.getParameterInfo(i, info) != kResultOk)
             continue;
-        parameters.push_back({i, info.id, toUtf8(info.title), toUtf8(info.shortTitle),
-                              toUtf8(info.units), info.stepCount, info.defaultNormalizedValue,
-                              info.flags, info.unitId});
+        parameters.push_back({i,
+                              info.id,
+                              toUtf8(info.title),
+                              toUtf8(info.shortTitle),
+                              toUtf8(info.units),
+                              info.stepCount,
+                              info.defaultNormalizedValue,
+                              info.flags,
+                              info.unitId,
+                              {}});
+        if (!(info.flags & ParameterInfo::kIsList) || info.stepCount <= 0)
+            continue;
+        for (int32 step = 0; step <= info.stepCount; ++step)
+        {
+            String128 text{};
+            const ParamValue value = double(step) / info.stepCount;
+            controller.getParamStringByValue(info.id, value, text);
+            parameters.back().valueStrings.push_back(toUtf8(text));
+        }
     }
     return parameters;
+}
+
+std::optional<ParamValue> findListValue(const ParameterDescription& parameter,
+                                        std::string_view text)
+{
+    const std::vector<std::string>& strings = parameter.valueStrings;
+    for (bool exact : {true, false})
+        for (size_t step = 0; step < strings.size(); ++step)
+            if (exact ? strings[step] == text : equalIgnoringCase(strings[step], text))
+                return double(step) / parameter.stepCount;
+    return std::nullopt;
 }
 
 std::optional<ParamID> findParameter(const std::vector<ParameterDescription>& parameters,

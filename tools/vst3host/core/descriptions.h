@@ -47,6 +47,8 @@ struct ParameterDescription
     Steinberg::Vst::ParamValue defaultValue = 0;
     Steinberg::int32 flags = 0;
     Steinberg::Vst::UnitID unitId = 0;
+    // A list parameter's value texts, one per step from 0 to stepCount; empty for others.
+    std::vector<std::string> valueStrings;
 };
 
 FactoryDescription describeFactory(Steinberg::IPluginFactory& factory);
@@ -55,6 +57,10 @@ std::vector<ParameterDescription> describeParameters(Steinberg::Vst::IEditContro
 // A parameter by its tag (decimal digits) or by its title or short title, ignoring case.
 std::optional<Steinberg::Vst::ParamID>
 findParameter(const std::vector<ParameterDescription>& parameters, std::string_view nameOrTag);
+
+// The normalized value of the list value whose text is `text` (exactly, else ignoring case).
+std::optional<Steinberg::Vst::ParamValue> findListValue(const ParameterDescription& parameter,
+                                                        std::string_view text);
 
 std::string toUtf8(const Steinberg::Vst::TChar* text);
 

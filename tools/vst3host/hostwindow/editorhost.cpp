@@ -159,6 +159,15 @@ WindowCapture EditorHost::captureWhenDrawn()
     return previous;
 }
 
+void EditorHost::click(int x, int y)
+{
+    if (!runLoop->runUntil([this] { return window->isViewable(); }, kAppearTimeoutMilliseconds))
+        throw std::runtime_error("the host's window never appeared on the X screen");
+    runLoop->runFor(kSettleMilliseconds);
+    window->clickChildren(x, y);
+    runLoop->runFor(kSettleMilliseconds);
+}
+
 void EditorHost::runUntilClosed(const volatile std::sig_atomic_t& interrupted)
 {
     // From the view's size, not the window's: a resize the window took while the editor was

@@ -49,6 +49,8 @@ public:
     void open(const std::string& title, double scale);
     // Lets the editor draw (events, its timers and repaints) and returns the window's pixels.
     WindowCapture captureWhenDrawn();
+    // Once the window shows, clicks at (x, y) of the editor, in pixels, and lets it react.
+    void click(int x, int y);
     // Serves the editor until the user closes the window or `interrupted` becomes non-zero,
     // resizing the view as the user resizes the window.
     void runUntilClosed(const volatile std::sig_atomic_t& interrupted);

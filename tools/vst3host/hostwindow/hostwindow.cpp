@@ -227,6 +227,28 @@ std::vector<uint32_t> HostWindow::getChildWindows() const
     return std::vector<uint32_t>(children, children + xcb_query_tree_children_length(tree.get()));
 }
 
+void HostWindow::clickChildren(int x, int y)
+{
+    for (const uint32_t child : getChildWindows())
+        for (const uint8_t type : {uint8_t(XCB_BUTTON_PRESS), uint8_t(XCB_BUTTON_RELEASE)})
+        {
+            xcb_button_press_event_t event{};
+            event.response_type = type;
+            event.detail = 1; // the left button
+            event.root = window;
+            event.event = child;
+            event.same_screen = 1;
+            event.root_x = event.event_x = int16_t(x);
+            event.root_y = event.event_y = int16_t(y);
+            event.state = type == XCB_BUTTON_RELEASE ? XCB_BUTTON_MASK_1 : 0;
+            xcb_send_event(connection, 0, child,
+                           type == XCB_BUTTON_PRESS ? XCB_EVENT_MASK_BUTTON_PRESS
+                                                    : XCB_EVENT_MASK_BUTTON_RELEASE,
+                           reinterpret_cast<const char*>(&event));
+        }
+    xcb_flush(connection);
+}
+
 WindowCapture HostWindow::capture() const
 {
     WindowCapture result;

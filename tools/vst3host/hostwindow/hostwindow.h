@@ -56,6 +56,9 @@ public:
     void sync();
     // The windows embedded into this one.
     std::vector<uint32_t> getChildWindows() const;
+    // A left click at (x, y) of the window, in pixels, sent to its child windows as the X
+    // server sends a click to the window under the pointer.
+    void clickChildren(int x, int y);
     // What the window shows, embedded windows included; empty when it cannot be read.
     WindowCapture capture() const;
 

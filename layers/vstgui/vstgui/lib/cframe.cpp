@@ -1,5 +1,7 @@
 #include "cframe.h"
 
+#include <utility>
+
 namespace VSTGUI
 {
 
@@ -18,6 +20,7 @@ CFrame::CFrame(const CRect& size) : CViewContainer(CRect(0, 0, size.getWidth(), 
 CFrame::~CFrame() noexcept
 {
     onMouseCancel();
+    modalView = nullptr;
     removeAll();
     parentView = nullptr;
     parentFrame = nullptr;
@@ -26,6 +29,7 @@ CFrame::~CFrame() noexcept
 void CFrame::close()
 {
     onMouseCancel();
+    modalView = nullptr;
     removeAll();
     forget();
 }
@@ -81,6 +85,66 @@ bool CFrame::attached(CView*)
 bool CFrame::removed(CView*)
 {
     return false;
+}
+
+bool CFrame::setModalView(CView* view)
+{
+    if (view && modalView)
+        return false;
+    if (!view)
+    {
+        if (CView* shown = std::exchange(modalView, nullptr))
+            removeView(shown);
+        return true;
+    }
+    onMouseCancel();
+    modalView = view;
+    addView(view);
+    return true;
+}
+
+// While a modal view is shown the views beneath it see no event: it sits at frame
+// coordinates, so the points pass unchanged.
+CMouseEventResult CFrame::onMouseDown(CPoint& where, const CButtonState& buttons)
+{
+    if (modalView)
+        return toModalView([&](CView& view) { return view.onMouseDown(where, buttons); });
+    return CViewContainer::onMouseDown(where, buttons);
+}
+
+CMouseEventResult CFrame::onMouseUp(CPoint& where, const CButtonState& buttons)
+{
+    if (modalView)
+        return toModalView([&](CView& view) { return view.onMouseUp(where, buttons); });
+    return CViewContainer::onMouseUp(where, buttons);
+}
+
+CMouseEventResult CFrame::onMouseMoved(CPoint& where, const CButtonState& buttons)
+{
+    if (modalView)
+        return toModalView([&](CView& view) { return view.onMouseMoved(where, buttons); });
+    return CViewContainer::onMouseMoved(where, buttons);
+}
+
+bool CFrame::onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                     const CButtonState& buttons)
+{
+    if (modalView)
+        return toModalView([&](CView& view)
+                           { return view.onWheel(where, axis, distance, buttons); });
+    return CViewContainer::onWheel(where, axis, distance, buttons);
+}
+
+void CFrame::dispatchEvent(Event& event)
+{
+    if (event.type == EventType::KeyDown || event.type == EventType::KeyUp)
+        onKeyboardEvent(static_cast<KeyboardEvent&>(event));
+}
+
+void CFrame::onKeyboardEvent(KeyboardEvent& event)
+{
+    if (modalView)
+        toModalView([&](CView& view) { view.onKeyboardEvent(event); });
 }
 
 } // namespace VSTGUI

@@ -195,4 +195,6 @@ void CView::destroyAttachedController()
         delete controller;
 }
 
+void CView::onKeyboardEvent(KeyboardEvent&) {}
+
 } // namespace VSTGUI

@@ -2,6 +2,7 @@
 
 #include "cbuttonstate.h"
 #include "crect.h"
+#include "events.h"
 #include "vstguifwd.h"
 #include <cstddef>
 #include <map>
@@ -52,6 +53,8 @@ public:
     virtual bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
                          const CButtonState& buttons);
     virtual bool hitTest(const CPoint& where, const CButtonState& buttons = -1);
+    // A key while the view has the keyboard; set event.consumed when acting on it.
+    virtual void onKeyboardEvent(KeyboardEvent& event);
 
     virtual void setViewSize(const CRect& rect, bool invalid = true);
     const CRect& getViewSize() const { return size; }

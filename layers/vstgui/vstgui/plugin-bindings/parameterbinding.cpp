@@ -1,4 +1,5 @@
 #include "parameterbinding.h"
+#include "../lib/controls/coptionmenu.h"
 #include "../lib/controls/cparamdisplay.h"
 #include "../lib/controls/ctextlabel.h"
 #include "base/source/fstring.h"
@@ -33,6 +34,20 @@ void ParameterBinding::addControl(CControl* control)
         return;
     control->remember();
     controls.push_back(control);
+    // A menu bound to a list parameter lists its values, one entry per step.
+    if (auto menu = dynamic_cast<COptionMenu*>(control); menu && parameter->getInfo().stepCount > 0)
+    {
+        const int32 steps = parameter->getInfo().stepCount;
+        menu->removeAllEntry();
+        for (int32 step = 0; step <= steps; ++step)
+        {
+            Vst::String128 text{};
+            controller->getParamStringByValue(getParameterID(), double(step) / steps, text);
+            String converted(text);
+            converted.toMultiByte(kCP_Utf8);
+            menu->addEntry(converted.text8() ? converted.text8() : "");
+        }
+    }
     control->setDefaultValue(static_cast<float>(
         control->getMin() + parameter->getInfo().defaultNormalizedValue * control->getRange()));
     // A display shows the parameter's own text for its value.

@@ -11,6 +11,7 @@ void forEachBuiltinViewCreator(const std::function<void(const IViewCreator&)>& a
     add(knobCreator());
     add(onOffButtonCreator());
     add(paramDisplayCreator());
+    add(optionMenuCreator());
     add(textLabelCreator());
 }
 

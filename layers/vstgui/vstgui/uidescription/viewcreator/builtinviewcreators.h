@@ -15,6 +15,7 @@ const IViewCreator& controlCreator();
 const IViewCreator& knobCreator();
 const IViewCreator& onOffButtonCreator();
 const IViewCreator& paramDisplayCreator();
+const IViewCreator& optionMenuCreator();
 const IViewCreator& textLabelCreator();
 
 } // namespace VSTGUI

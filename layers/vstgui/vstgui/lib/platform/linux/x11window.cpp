@@ -139,7 +139,7 @@ std::unique_ptr<X11Window> X11Window::open(uint32_t parentWindow, const CPoint& 
     const uint32_t window = xcb_generate_id(connection);
     const uint32_t eventMask = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
                                XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
-                               XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+                               XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_KEY_PRESS;
     auto cookie = xcb_create_window_checked(
         connection, XCB_COPY_FROM_PARENT, window, parentWindow, 0, 0, toPixels(size.x, scaleFactor),
         toPixels(size.y, scaleFactor), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, visual->visual_id,
@@ -308,8 +308,66 @@ void X11Window::handleEvent(const void* genericEvent)
         frame->onMouseMoved(where, CButtonState(buttonsOf(motion->state)));
         break;
     }
+    case XCB_KEY_PRESS:
+    {
+        auto press = reinterpret_cast<const xcb_key_press_event_t*>(event);
+        KeyboardEvent key(EventType::KeyDown);
+        key.virt = virtualKeyOf(press->detail);
+        if (key.virt != VirtualKey::None)
+            frame->dispatchEvent(key);
+        break;
+    }
     default:
         break;
+    }
+}
+
+// The keys the views react to, by their X keysyms; the keyboard's mapping is asked once.
+VirtualKey X11Window::virtualKeyOf(uint8_t keycode)
+{
+    if (keysymsPerKeycode == 0)
+    {
+        const xcb_setup_t* setup = xcb_get_setup(connection);
+        firstKeycode = setup->min_keycode;
+        const uint8_t count = uint8_t(setup->max_keycode - setup->min_keycode + 1);
+        auto reply = xcb_get_keyboard_mapping_reply(
+            connection, xcb_get_keyboard_mapping(connection, firstKeycode, count), nullptr);
+        if (!reply)
+            return VirtualKey::None;
+        keysymsPerKeycode = reply->keysyms_per_keycode;
+        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
+        keysyms.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(reply));
+        std::free(reply);
+    }
+    const size_t at = size_t(keycode - firstKeycode) * keysymsPerKeycode;
+    if (keycode < firstKeycode || keysymsPerKeycode == 0 || at >= keysyms.size())
+        return VirtualKey::None;
+    switch (keysyms[at])
+    {
+    case 0xff52: // XK_Up
+    case 0xff97: // XK_KP_Up
+        return VirtualKey::Up;
+    case 0xff54: // XK_Down
+    case 0xff99: // XK_KP_Down
+        return VirtualKey::Down;
+    case 0xff51: // XK_Left
+        return VirtualKey::Left;
+    case 0xff53: // XK_Right
+        return VirtualKey::Right;
+    case 0xff50: // XK_Home
+        return VirtualKey::Home;
+    case 0xff57: // XK_End
+        return VirtualKey::End;
+    case 0xff0d: // XK_Return
+        return VirtualKey::Return;
+    case 0xff8d: // XK_KP_Enter
+        return VirtualKey::Enter;
+    case 0xff1b: // XK_Escape
+        return VirtualKey::Escape;
+    case 0x0020: // XK_space
+        return VirtualKey::Space;
+    default:
+        return VirtualKey::None;
     }
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 
 #include "../../crect.h"
+#include "../../events.h"
 #include "base/source/fobject.h"
 #include "platformwindow.h"
+#include "pluginterfaces/gui/iplugview.h"
+#include <functional>
+#include <memory>
+#include <vector>
 
 typedef struct xcb_connection_t xcb_connection_t;
 typedef struct xcb_visualtype_t xcb_visualtype_t;
@@ -46,6 +51,7 @@ private:
     void processEvents();
     void handleEvent(const void* event);
     void handleButtonPress(const void* event);
+    VirtualKey virtualKeyOf(uint8_t keycode);
     CPoint toFrame(int x, int y) const;
     void ensureBackBuffer();
 
@@ -64,6 +70,9 @@ private:
     CPoint lastClickPosition;
     bool lastClickWasDouble{false};
     bool connectionBroken{false};
+    std::vector<uint32_t> keysyms; // the keyboard's mapping, asked for on the first key
+    uint8_t firstKeycode{0};
+    uint8_t keysymsPerKeycode{0};
 };
 
 } // namespace VSTGUI
