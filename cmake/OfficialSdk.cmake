@@ -125,14 +125,14 @@ endfunction()
 function(rumblet_add_official_bundle)
     target_link_libraries(rumblet_plugin PUBLIC vstgui_support)
 
-    smtg_add_vst3plugin(rumblet PACKAGE_NAME rumblet SOURCES_LIST plugfactory.cpp)
+    smtg_add_vst3plugin(rumblet PACKAGE_NAME rumblet SOURCES_LIST vst3/plugfactory.cpp)
     # smtg_add_vst3plugin added the platform's module entry; it calls the hooks of both.
     rumblet_module_entry_source(entry)
     set_source_files_properties("${entry}" PROPERTIES COMPILE_DEFINITIONS
         "InitModule=enterModule;DeinitModule=exitModule")
     target_link_libraries(rumblet PRIVATE rumblet_plugin rumblet_version rumblet_module_hooks)
     target_link_libraries(rumblet PRIVATE rumblet_warnings)
-    smtg_target_add_plugin_resources(rumblet RESOURCES "${PROJECT_SOURCE_DIR}/plugin/editor/plug.uidesc")
+    smtg_target_add_plugin_resources(rumblet RESOURCES ${RUMBLET_EDITOR_RESOURCES})
 
     if(APPLE)
         set(RUMBLET_BUNDLE_IDENTIFIER "example.veldrane.vst3.rumblet")
@@ -151,10 +151,10 @@ function(rumblet_add_official_bundle)
     elseif(UNIX)
         # Only the module's entry points leave it, as in the default build.
         target_link_options(rumblet PRIVATE
-            "LINKER:--version-script=${CMAKE_CURRENT_SOURCE_DIR}/rumblet.map"
+            "LINKER:--version-script=${CMAKE_CURRENT_SOURCE_DIR}/vst3/rumblet.map"
             "LINKER:--no-undefined")
         set_property(TARGET rumblet APPEND PROPERTY LINK_DEPENDS
-            "${CMAKE_CURRENT_SOURCE_DIR}/rumblet.map")
+            "${CMAKE_CURRENT_SOURCE_DIR}/vst3/rumblet.map")
     endif()
 
     get_target_property(package rumblet SMTG_PLUGIN_PACKAGE_PATH)
