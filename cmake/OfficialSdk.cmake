@@ -132,7 +132,7 @@ function(rumblet_add_official_bundle)
         "InitModule=enterModule;DeinitModule=exitModule")
     target_link_libraries(rumblet PRIVATE rumblet_plugin rumblet_product rumblet_module_hooks)
     target_link_libraries(rumblet PRIVATE rumblet_warnings)
-    smtg_target_add_plugin_resources(rumblet RESOURCES "${PROJECT_SOURCE_DIR}/plugin/editor/plug.uidesc")
+    smtg_target_add_plugin_resources(rumblet RESOURCES ${RUMBLET_EDITOR_RESOURCES})
 
     if(APPLE)
         configure_file("${PROJECT_SOURCE_DIR}/plugin/official/Info.plist.in"

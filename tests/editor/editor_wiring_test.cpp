@@ -175,7 +175,7 @@ protected:
 
     CControl* control(ParamID tag) const
     {
-        for (auto* knob : all<VSTGUI::CKnob>())
+        for (auto* knob : all<VSTGUI::CKnobBase>())
             if (knob->getTag() == int32_t(tag))
                 return knob;
         for (auto* c : all<CControl>())
@@ -462,10 +462,16 @@ TEST_F(EditorWiring, AnEditorWithoutADisplayControllerIsLeftAlone)
 }
 
 // The sub-controller of a view that fails to build goes at once, before the editor opens; the
-// controller must never reach it afterwards.
+// controller must never reach it afterwards. Our layer refuses such a description outright.
 TEST_F(EditorWiring, ADisplayControllerWhoseViewFailsToBuildIsNeverReached)
 {
     sendRate(44100);
+#if !RUMBLET_OFFICIAL_VSTGUI
+    IPtr<VST3Editor> refused = Steinberg::owned(new VST3Editor(
+        controller, "view", RUMBLET_TEST_FIXTURES "/subcontroller-unknown-class.uidesc"));
+    EXPECT_FALSE(EditorCapture::open(*refused));
+    return;
+#endif
     openEditor(RUMBLET_TEST_FIXTURES "/subcontroller-unknown-class.uidesc");
     EXPECT_TRUE(all<FrqView>().empty());
     turn(kLowId, 0.3f);

@@ -28,7 +28,15 @@ file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${SCRATCH}" "${SCRA
 list(SORT installed)
 set(expected
     "rumblet.vst3/Contents/Resources/moduleinfo.json"
+    "rumblet.vst3/Contents/Resources/knob_2x.png"
+    "rumblet.vst3/Contents/Resources/knob-gain_2x.png"
+    "rumblet.vst3/Contents/Resources/knob-gain.png"
+    "rumblet.vst3/Contents/Resources/knob.png"
     "rumblet.vst3/Contents/Resources/plug.uidesc"
+    "rumblet.vst3/Contents/Resources/switch-bypass_2x.png"
+    "rumblet.vst3/Contents/Resources/switch-bypass.png"
+    "rumblet.vst3/Contents/Resources/switch-on_2x.png"
+    "rumblet.vst3/Contents/Resources/switch-on.png"
     "rumblet.vst3/Contents/x86_64-linux/rumblet.so"
     "${presets}/Bass Boost.vstpreset"
     "${presets}/Bright.vstpreset"

@@ -2,7 +2,10 @@
 // controller's view is attached to a window of this program, resized, removed and released.
 // It must come through without a crash, and the process's window, drawing and memory use must
 // not grow from round to round (a leak). Prints what it did and exits non-zero on a fault.
+// With --show it instead shows the editor for a while in a borderless window at the screen's
+// top-left corner, for a picture of the screen.
 //   editor_window_check BUNDLE [ROUNDS]
+//   editor_window_check BUNDLE --show SECONDS
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
@@ -115,13 +118,43 @@ bool openResizeClose(Vst::IEditController& controller, HWND window, bool report)
     return ok;
 }
 
+// The editor attached at its own size to a borderless window at (0, 0), for seconds.
+bool showEditor(Vst::IEditController& controller, int seconds)
+{
+    IPlugView* view = controller.createView(Vst::ViewType::kEditor);
+    if (!view)
+        return std::puts("editor: the controller created no view"), false;
+    ViewRect size;
+    view->getSize(&size);
+    HWND window = CreateWindowExW(0, L"STATIC", L"rumblet", WS_POPUP | WS_VISIBLE, 0, 0,
+                                  size.getWidth(), size.getHeight(), nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    auto frame = owned(new HostFrame);
+    view->setFrame(frame);
+    const bool ok = window && view->attached(window, kPlatformTypeHWND) == kResultTrue;
+    if (ok)
+    {
+        std::printf("editor: shown at %dx%d for %d s\n", size.getWidth(), size.getHeight(),
+                    seconds);
+        std::fflush(stdout);
+        pumpMessages(DWORD(seconds) * 1000);
+        view->removed();
+    }
+    view->setFrame(nullptr);
+    view->release();
+    if (window)
+        DestroyWindow(window);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2)
-        return std::puts("usage: editor_window_check BUNDLE [ROUNDS]"), 2;
-    const int rounds = std::max(argc > 2 ? std::atoi(argv[2]) : 20, 4);
+        return std::puts("usage: editor_window_check BUNDLE [ROUNDS | --show SECONDS]"), 2;
+    const bool show = argc > 3 && std::string(argv[2]) == "--show";
+    const int rounds = show ? 0 : std::max(argc > 2 ? std::atoi(argv[2]) : 20, 4);
 
     auto host = owned(new Vst::HostApplication);
     Vst::PluginContextFactory::instance().setPluginContext(host);
@@ -140,6 +173,14 @@ int main(int argc, char** argv)
     Vst::IEditController* controller = provider ? provider->getController() : nullptr;
     if (!controller)
         return std::puts("editor: no processor with a controller in the bundle"), 1;
+    if (show)
+    {
+        const bool shown = showEditor(*controller, std::max(std::atoi(argv[3]), 1));
+        controller->release();
+        provider = nullptr;
+        module = nullptr;
+        return shown ? 0 : 1;
+    }
 
     HWND window = CreateWindowExW(0, L"STATIC", L"rumblet editor check",
                                   WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,

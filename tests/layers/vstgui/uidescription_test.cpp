@@ -190,27 +190,22 @@ TEST_F(UIDescriptionTest, RejectsFilesThatAreMissingOrNoWellFormedUIDescription)
     EXPECT_FALSE(missing->parse());
 }
 
-TEST_F(UIDescriptionTest, SkipsUnknownClassesAndBadAttributeValuesKeepingTheRest)
+TEST_F(UIDescriptionTest, SkipsBadAttributeValuesKeepingTheRest)
 {
     auto description = load(R"(<vstgui-ui-description version="1">
       <template name="view" size="200, 100" class="CViewContainer" background-color="#zzzzzz">
-        <view class="NoSuchView" origin="0, 0" size="10, 10">
-          <view class="CKnob" origin="1, 1" size="5, 5"/>
-        </view>
-        <view origin="0, 0" size="10, 10"/>
         <view class="CKnob" origin="abc" size="40, 40" control-tag="NotATag" default-value="x"
               angle-start="nan" corona-color="nocolor"/>
         <view class="CKnob" origin="50, 10" size="1, 2, 3" min-value="" opacity="2e999"/>
         <view class="CTextLabel" origin="100, 10" size="-5, 20" font="missing" text-alignment="diagonal"/>
       </template>
     </vstgui-ui-description>)");
-    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(loaded) << description->getParseError();
     auto root = owned(description->createView("view", &controller));
     ASSERT_TRUE(root);
     auto container = root->asViewContainer();
     EXPECT_EQ(container->getBackgroundColor(), kTransparentCColor);
-    ASSERT_EQ(container->getNbViews(), 3u)
-        << "the unknown class and the class-less view are skipped";
+    ASSERT_EQ(container->getNbViews(), 3u);
 
     auto knob = dynamic_cast<CKnob*>(container->getView(0));
     ASSERT_NE(knob, nullptr);
@@ -229,6 +224,55 @@ TEST_F(UIDescriptionTest, SkipsUnknownClassesAndBadAttributeValuesKeepingTheRest
     EXPECT_EQ(label->getViewSize().getWidth(), 0.) << "negative size skipped";
     EXPECT_EQ(label->getFont(), kNormalFont);
     EXPECT_EQ(label->getHoriAlign(), kCenterText);
+}
+
+// What the official library would not read, or would read differently, is an error that names
+// the file, the line and the attribute: a description that only this library could draw must
+// not pass.
+TEST_F(UIDescriptionTest, RefusesWhatTheLibraryDoesNotReadNamingFileLineAndAttribute)
+{
+    struct Case
+    {
+        const char* name;
+        const char* body; // inside the template, from line 3 of the file
+        const char* resources;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"invented switch colours",
+         R"(<view class="COnOffButton" origin="0, 0" size="40, 20" on-color="#00ff00"/>)", "",
+         ":3: unknown attribute \"on-color\" of COnOffButton"},
+        {"invented attribute of a base",
+         R"(<view class="CKnob" origin="0, 0" size="9, 9" visible="false"/>)", "",
+         ":3: unknown attribute \"visible\" of CKnob"},
+        {"unknown view class", "\n<view class=\"CFancyKnob\"/>", "",
+         ":4: unknown view class \"CFancyKnob\""},
+        {"a view without class", R"(<view origin="0, 0"/>)", "", ":3: view without a class"},
+        {"an attribute of another class",
+         R"(<view class="CAnimKnob" size="9, 9" corona-color="#00ff00"/>)", "",
+         ":3: unknown attribute \"corona-color\" of CAnimKnob"},
+        {"a bitmap the description lacks",
+         R"(<view class="COnOffButton" bitmap="switch"/>)", "",
+         ":3: attribute \"bitmap\" names no bitmap of the description: \"switch\""},
+        {"an unknown resource attribute", "",
+         R"(<colors><color name="a" rgba="#000000ff" hue="5"/></colors>)",
+         ":2: unknown attribute \"hue\" of color"},
+        {"an unknown section", "", "<gradients/>", ":2: unknown element \"gradients\""},
+        {"a bitmap file that is not there", "",
+         R"(<bitmaps><bitmap name="b" path="absent.png"/></bitmaps>)",
+         ":2: cannot read the PNG file \"absent.png\" of bitmap \"b\""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto description = load(std::string("<vstgui-ui-description version=\"1\">\n") +
+                                c.resources + "\n<template name=\"view\" size=\"10, 10\">" +
+                                c.body + "</template></vstgui-ui-description>");
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(description->getParseError(),
+                  (directory.path() / "test.uidesc").string() + c.error);
+        EXPECT_EQ(description->createView("view", &controller), nullptr);
+    }
 }
 
 TEST(UIAttributesTest, ParsesOnlyCompleteValues)

@@ -71,6 +71,10 @@ foreach(i RANGE ${last})
         list(GET pair 1 theirs)
         string(JSON actual GET "${moduleinfo}" Classes ${i} "${ours}")
         string(JSON expected GET "${info}" classes ${i} "${theirs}")
+        # A class without a vendor of its own is listed with the factory's.
+        if(ours STREQUAL "Vendor" AND expected STREQUAL "")
+            string(JSON expected GET "${info}" factory vendor)
+        endif()
         expect_equal("class ${i} ${ours}" "${actual}" "${expected}")
     endforeach()
     # One entry per '|'-separated sub-category.

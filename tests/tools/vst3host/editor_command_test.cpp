@@ -125,14 +125,15 @@ TEST_P(EditorLayoutTest, PutsEachKnobWhereTheDescriptionSays)
     int knobs = 0;
     for (const LaidOutView& knob : layout.views)
     {
-        if (knob.viewClass != "CKnob")
+        if (knob.viewClass != "CAnimKnob")
             continue;
         ++knobs;
         const Rect rect = onScreen(knob.rect);
-        const uint32_t corona = layout.colors.at(knob.attributes.at("corona-color"));
+        // The film strips draw the value arc in the description's accent colours.
+        const uint32_t corona =
+            layout.colors.at(knob.attributes.at("bitmap") == "knob-gain" ? "bypass" : "accent");
         const uint32_t panel = layout.colors.at(knob.parentBackground);
         ASSERT_NE(corona, panel);
-        // Each library draws a knob its own way, both with the corona in its colour.
         int coronaPixels = 0;
         for (int y = int(rect.top); y < int(rect.bottom); ++y)
             for (int x = int(rect.left); x < int(rect.right); ++x)
@@ -154,7 +155,7 @@ protected:
     {
         layout = EditorLayout::read(kUidesc);
         ASSERT_NE(layout.find("FrequencyView"), nullptr);
-        ASSERT_NE(layout.find("CKnob", "Gain"), nullptr);
+        ASSERT_NE(layout.find("CAnimKnob", "Gain"), nullptr);
         defaults = captureEditor(folder, "default.png");
         ASSERT_FALSE(defaults.isEmpty());
     }
@@ -177,7 +178,20 @@ TEST_F(EditorSettingsTest, GainMovesItsKnobButNotTheCurve)
 {
     const Picture loud = captureEditor(folder, "gain.png", {"--set", "Gain=1"});
     EXPECT_EQ(differingPixels(defaults, loud, response()), 0);
-    EXPECT_GT(differingPixels(defaults, loud, layout.find("CKnob", "Gain")->rect), 100);
+    EXPECT_GT(differingPixels(defaults, loud, layout.find("CAnimKnob", "Gain")->rect), 100);
+}
+
+TEST_F(EditorSettingsTest, EachSwitchShowsItsState)
+{
+    const Picture flipped =
+        captureEditor(folder, "switches.png", {"--set", "On=0", "--set", "Bypass=1"});
+    for (const char* tag : {"On", "Bypass"})
+    {
+        SCOPED_TRACE(tag);
+        const auto* button = layout.find("COnOffButton", tag);
+        ASSERT_NE(button, nullptr);
+        EXPECT_GT(differingPixels(defaults, flipped, button->rect), 200);
+    }
 }
 
 // A click on the voicing menu opens its list over the response view, in the window, and the

@@ -56,13 +56,16 @@ void writeFactoryInfo(JsonWriter& json, const FactoryDescription& factory)
     json.endObject();
 }
 
-void writeClass(JsonWriter& json, const ClassDescription& description)
+// A class without a vendor of its own is the factory's, as the SDK's moduleinfotool writes it
+// (its -validate rejects a file that says otherwise).
+void writeClass(JsonWriter& json, const ClassDescription& description,
+                const std::string& factoryVendor)
 {
     json.beginObject();
     json.key("CID").value(description.classId);
     json.key("Category").value(description.category);
     json.key("Name").value(description.name);
-    json.key("Vendor").value(description.vendor);
+    json.key("Vendor").value(description.vendor.empty() ? factoryVendor : description.vendor);
     json.key("Version").value(description.version);
     json.key("SDKVersion").value(description.sdkVersion);
     json.key("Sub Categories").beginArray();
@@ -87,7 +90,7 @@ std::string moduleInfo(const std::string& name, const FactoryDescription& factor
     json.key("Compatibility").beginArray().endArray();
     json.key("Classes").beginArray();
     for (const ClassDescription& description : factory.classes)
-        writeClass(json, description);
+        writeClass(json, description, factory.vendor);
     json.endArray();
     json.endObject();
     return json.text() + "\n";

@@ -35,6 +35,8 @@ void CDrawContext::drawString(UTF8StringPtr string, const CRect& rect, const CHo
     drawString(string, position, antialias);
 }
 
+void CDrawContext::drawBitmap(CBitmap*, const CRect&, const CPoint&, float) {}
+
 CCoord CDrawContext::getStringWidth(UTF8StringPtr string)
 {
     if (!string || !getFont())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cbitmap.h"
 #include "ccolor.h"
 #include "cdrawdefs.h"
 #include "cfont.h"
@@ -35,6 +36,10 @@ public:
     void drawString(UTF8StringPtr string, const CRect& rect,
                     const CHoriTxtAlign hAlign = kCenterText, bool antialias = true);
     virtual CCoord getStringWidth(UTF8StringPtr string);
+    // Draws the part of bitmap that starts at offset into dest, in the resolution that suits
+    // the context's pixel density and transform.
+    virtual void drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoint& offset = CPoint(0, 0),
+                            float alpha = 1.f);
 
     virtual void setLineWidth(CCoord width);
     CCoord getLineWidth() const { return state.lineWidth; }

@@ -26,8 +26,10 @@ CView::~CView() noexcept
     setBackground(nullptr);
 }
 
-void CView::draw(CDrawContext*)
+void CView::draw(CDrawContext* context)
 {
+    if (CBitmap* bitmap = getDrawBackground())
+        bitmap->draw(context, getViewSize());
     setDirty(false);
 }
 

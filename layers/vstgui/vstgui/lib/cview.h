@@ -74,6 +74,8 @@ public:
     virtual void setAutosizeFlags(int32_t flags) { autosizeFlags = flags; }
     int32_t getAutosizeFlags() const { return autosizeFlags; }
     CBitmap* getBackground() const { return background; }
+    // The bitmap that draw() paints (the background).
+    CBitmap* getDrawBackground() const { return background; }
 
     // Requests a repaint of the whole view and marks it dirty.
     virtual void invalid() { invalidRect(size); }

@@ -5,6 +5,8 @@
 #include "icontroller.h"
 #include "uiviewfactory.h"
 #include "uixmlnode.h"
+#include <filesystem>
+#include <set>
 #include <utility>
 
 namespace VSTGUI
@@ -66,6 +68,46 @@ int hexDigit(char c)
     return -1;
 }
 
+// The elements of each resource section and the attributes this library reads from them.
+struct ResourceSection
+{
+    const char* entry;
+    std::set<std::string> attributes;
+};
+
+const std::map<std::string, ResourceSection>& resourceSections()
+{
+    static const std::map<std::string, ResourceSection> sections = {
+        {"colors", {"color", {"name", "rgba", "rgb"}}},
+        {"fonts", {"font", {"name", "font-name", "size", "bold", "italic"}}},
+        {"control-tags", {"control-tag", {"name", "tag"}}},
+        {"bitmaps", {"bitmap", {"name", "path"}}},
+    };
+    return sections;
+}
+
+// A template's own attributes besides its view's.
+bool isTemplateAttribute(const std::string& name)
+{
+    return name == "name" || name == "minSize" || name == "maxSize";
+}
+
+// "knob#2x.png" (or "knob_2x.png"; with extension) and "knob#2x" (a bitmap's name) are the
+// scale-2 files of "knob". Answers the position of the marker and the factor.
+bool scaleFactorInName(const std::string& name, bool hasExtension, size_t& marker, double& factor)
+{
+    const size_t x = hasExtension ? name.rfind("x.") : (name.empty() || name.back() != 'x')
+                                                           ? std::string::npos
+                                                           : name.size() - 1;
+    if (x == std::string::npos)
+        return false;
+    marker = name.find_last_of("#_", x);
+    if (marker == std::string::npos)
+        return false;
+    return UIAttributes::stringToDouble(name.substr(marker + 1, x - marker - 1), factor) &&
+           factor > 0.;
+}
+
 } // namespace
 
 UIDescription::UIDescription(const CResourceDescription& xmlFile, IViewFactory* viewFactory)
@@ -81,6 +123,7 @@ bool UIDescription::parse()
     colors.clear();
     fonts.clear();
     controlTags.clear();
+    bitmaps.clear();
     parseError.clear();
     auto tree = readXmlFile(resolveResourcePath(filePath.c_str()), parseError);
     if (!tree)
@@ -90,8 +133,121 @@ bool UIDescription::parse()
         parseError = "root element is not " + std::string(kRootElement);
         return false;
     }
+    if (!checkElements(*tree))
+        return false;
+    readResources(*tree);
+    for (const auto& section : tree->children)
+        if (section->name == "bitmaps" && !readBitmaps(*section))
+            return false;
+    // Views last: their bitmap attributes must name loaded bitmaps.
+    for (const auto& node : tree->children)
+        if (node->name == "template" && !checkView(*node, true))
+            return false;
     root = std::move(tree);
-    readResources(*root);
+    return true;
+}
+
+bool UIDescription::fail(const UIXmlNode& node, const std::string& message)
+{
+    parseError =
+        resolveResourcePath(filePath.c_str()) + ":" + std::to_string(node.line) + ": " + message;
+    return false;
+}
+
+// The description may say only what this library reads: a description that relied on
+// something else would look different, or broken, on another reading.
+bool UIDescription::checkElements(const UIXmlNode& description)
+{
+    for (const auto& [name, value] : *description.attributes)
+        if (name != "version")
+            return fail(description, "unknown attribute \"" + name + "\" of " + kRootElement);
+    for (const auto& section : description.children)
+    {
+        if (section->name == "template")
+            continue;
+        auto known = resourceSections().find(section->name);
+        if (known == resourceSections().end())
+            return fail(*section, "unknown element \"" + section->name + "\"");
+        for (const auto& entry : section->children)
+        {
+            if (entry->name != known->second.entry)
+                return fail(*entry, "unknown element \"" + entry->name + "\" in " +
+                                        section->name);
+            for (const auto& [name, value] : *entry->attributes)
+                if (!known->second.attributes.count(name))
+                    return fail(*entry, "unknown attribute \"" + name + "\" of " + entry->name);
+        }
+    }
+    return true;
+}
+
+bool UIDescription::checkView(const UIXmlNode& node, bool isTemplate)
+{
+    if (!isTemplate && node.name != "view")
+        return fail(node, "unknown element \"" + node.name + "\" in a template");
+    const std::string* className = node.attributes->getAttributeValue("class");
+    if (!className && !isTemplate)
+        return fail(node, "view without a class");
+    const std::string viewClass = className ? *className : "CViewContainer";
+    const IViewCreator* creator = UIViewFactory::getViewCreator(viewClass.c_str());
+    if (!creator)
+        return fail(node, "unknown view class \"" + viewClass + "\"");
+    for (const auto& [name, value] : *node.attributes)
+    {
+        if (name == "class" || (isTemplate && isTemplateAttribute(name)))
+            continue;
+        auto type = IViewCreator::kUnknownType;
+        std::set<std::string> visited;
+        for (const IViewCreator* c = creator;
+             c && type == IViewCreator::kUnknownType && visited.insert(c->getViewName()).second;
+             c = UIViewFactory::getViewCreator(c->getBaseViewName()))
+            type = c->getAttributeType(name);
+        if (type == IViewCreator::kUnknownType)
+            return fail(node, "unknown attribute \"" + name + "\" of " + viewClass);
+        if (type == IViewCreator::kBitmapType && !bitmaps.count(value))
+            return fail(node, "attribute \"" + name + "\" names no bitmap of the description: \"" +
+                                  value + "\"");
+    }
+    for (const auto& child : node.children)
+        if (!checkView(*child, false))
+            return false;
+    return true;
+}
+
+// A path is looked up in the resource directory and then, for a description given by an
+// absolute path, beside the description.
+bool UIDescription::readBitmaps(const UIXmlNode& section)
+{
+    for (const auto& entry : section.children)
+    {
+        const std::string* name = entry->attributes->getAttributeValue("name");
+        const std::string* path = entry->attributes->getAttributeValue("path");
+        if (!name || name->empty() || !path || path->empty())
+            return fail(*entry, "a bitmap needs a name and a path");
+        auto bitmap = makeOwned<CBitmap>(CResourceDescription(path->c_str()));
+        const std::filesystem::path description(filePath);
+        if (!bitmap->getPlatformBitmap() && description.is_absolute())
+            bitmap = makeOwned<CBitmap>(
+                CResourceDescription((description.parent_path() / *path).c_str()));
+        if (!bitmap->getPlatformBitmap())
+            return fail(*entry, "cannot read the PNG file \"" + *path + "\" of bitmap \"" +
+                                    *name + "\"");
+        size_t marker = 0;
+        double factor = 1.;
+        if (scaleFactorInName(*path, true, marker, factor))
+            bitmap->getPlatformBitmap()->setScaleFactor(factor);
+        bitmaps[*name] = bitmap;
+    }
+    for (const auto& [name, bitmap] : bitmaps)
+    {
+        size_t marker = 0;
+        double factor = 1.;
+        if (!scaleFactorInName(name, false, marker, factor))
+            continue;
+        auto base = bitmaps.find(name.substr(0, marker));
+        if (base != bitmaps.end() && base->second != bitmap)
+            base->second->addBitmap(bitmap->getPlatformBitmap());
+    }
     return true;
 }
 
@@ -237,9 +393,12 @@ CView* UIDescription::createViewFromNode(const UIXmlNode& node, const UIAttribut
     return view;
 }
 
-CBitmap* UIDescription::getBitmap(UTF8StringPtr) const
+CBitmap* UIDescription::getBitmap(UTF8StringPtr name) const
 {
-    return nullptr;
+    if (!name)
+        return nullptr;
+    auto it = bitmaps.find(name);
+    return it == bitmaps.end() ? nullptr : it->second.get();
 }
 
 CFontRef UIDescription::getFont(UTF8StringPtr name) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../lib/cbitmap.h"
 #include "../lib/ccolor.h"
 #include "../lib/cfont.h"
 #include "../lib/cresourcedescription.h"
@@ -28,7 +29,9 @@ public:
                            IViewFactory* viewFactory = nullptr);
     ~UIDescription() noexcept override;
 
-    // Reads the file: false when it is missing, not well-formed or no UI description.
+    // Reads the file: false when it is missing, not well-formed or no UI description, or when it
+    // says something this library does not read (an unknown element, view class or attribute,
+    // a bitmap that cannot be loaded); getParseError() then names the file, line and attribute.
     virtual bool parse();
     // Builds a template with controller as the outermost controller; null when there is no
     // such template or its root view cannot be created. The caller gets the view's reference.
@@ -57,6 +60,11 @@ public:
 
 private:
     void readResources(const UIXmlNode& root);
+    // Loads the bitmaps and adds each "#2x" file to the bitmap of the same name without it.
+    bool readBitmaps(const UIXmlNode& section);
+    bool checkElements(const UIXmlNode& root);
+    bool checkView(const UIXmlNode& node, bool isTemplate);
+    bool fail(const UIXmlNode& node, const std::string& message);
     const UIXmlNode* findTemplate(UTF8StringPtr name) const;
     CView* createViewFromNode(const UIXmlNode& node, const UIAttributes& attributes);
     // The current controller's view, or else the factory's, with the attributes applied.
@@ -70,6 +78,7 @@ private:
     std::map<std::string, CColor> colors;
     std::map<std::string, SharedPointer<CFontDesc>> fonts;
     std::map<std::string, int32_t> controlTags;
+    std::map<std::string, SharedPointer<CBitmap>> bitmaps;
 };
 
 } // namespace VSTGUI

@@ -27,6 +27,7 @@ struct TreeBuilder
         }
         auto node = std::make_unique<UIXmlNode>();
         node->name = name;
+        node->line = XML_GetCurrentLineNumber(self.parser);
         node->attributes = makeOwned<UIAttributes>(const_cast<UTF8StringPtr*>(attrs));
         UIXmlNode* raw = node.get();
         if (self.open.empty())

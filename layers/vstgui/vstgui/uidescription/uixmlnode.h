@@ -13,6 +13,8 @@ namespace VSTGUI
 struct UIXmlNode
 {
     std::string name;
+    // Where the element starts in its file, from 1.
+    size_t line{0};
     SharedPointer<UIAttributes> attributes;
     std::vector<std::unique_ptr<UIXmlNode>> children;
 };

@@ -10,24 +10,10 @@ COnOffButton::COnOffButton(const CRect& size, IControlListener* listener, int32_
 {
 }
 
-// A rounded track in the state's colour, with a thumb on the left when off and on the right
-// when on, drawn in the frame colour.
 void COnOffButton::draw(CDrawContext* context)
 {
-    const CRect r = getViewSize();
-    const CCoord height = r.getHeight();
-    const CCoord radius = height / 2.;
-    context->setDrawMode(kAntiAliasing);
-    context->setFillColor(isOn() ? onColor : offColor);
-    context->drawEllipse(CRect(r.left, r.top, r.left + height, r.bottom), kDrawFilled);
-    context->drawEllipse(CRect(r.right - height, r.top, r.right, r.bottom), kDrawFilled);
-    context->drawRect(CRect(r.left + radius, r.top, r.right - radius, r.bottom), kDrawFilled);
-    const CCoord inset = height / 6.;
-    const CCoord thumb = height - 2. * inset;
-    const CCoord left = isOn() ? r.right - inset - thumb : r.left + inset;
-    context->setFillColor(frameColor);
-    context->drawEllipse(CRect(left, r.top + inset, left + thumb, r.top + inset + thumb),
-                         kDrawFilled);
+    if (CBitmap* bitmap = getDrawBackground())
+        bitmap->draw(context, getViewSize(), CPoint(0., isOn() ? bitmap->getHeight() / 2. : 0.));
     setDirty(false);
 }
 
@@ -55,24 +41,6 @@ CMouseEventResult COnOffButton::onMouseUp(CPoint& where, const CButtonState&)
     }
     endEdit();
     return kMouseEventHandled;
-}
-
-void COnOffButton::setOnColor(const CColor& color)
-{
-    onColor = color;
-    invalid();
-}
-
-void COnOffButton::setOffColor(const CColor& color)
-{
-    offColor = color;
-    invalid();
-}
-
-void COnOffButton::setFrameColor(const CColor& color)
-{
-    frameColor = color;
-    invalid();
 }
 
 } // namespace VSTGUI

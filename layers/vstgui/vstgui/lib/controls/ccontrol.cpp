@@ -19,10 +19,6 @@ CControl::CControl(const CControl& c)
 
 CControl::~CControl() noexcept = default;
 
-void CControl::draw(CDrawContext*)
-{
-    setDirty(false);
-}
 
 void CControl::setValue(float val)
 {

@@ -16,8 +16,6 @@ public:
     CControl(const CControl& c);
     ~CControl() noexcept override;
 
-    void draw(CDrawContext* context) override;
-
     // Values outside the range are clamped.
     virtual void setValue(float val);
     virtual float getValue() const { return value; }

@@ -13,13 +13,19 @@ constexpr CCoord kCoronaWidth = 3.;
 constexpr float kFineFactor = 0.1f;
 } // namespace
 
-CKnob::CKnob(const CRect& size, IControlListener* listener, int32_t tag, CBitmap* background,
-             CBitmap*, const CPoint&, int32_t drawStyle)
-    : CControl(size, listener, tag, background), drawStyle(drawStyle)
+CKnobBase::CKnobBase(const CRect& size, IControlListener* listener, int32_t tag,
+                     CBitmap* background)
+    : CControl(size, listener, tag, background)
 {
 }
 
-float CKnob::getValueAngle() const
+CKnob::CKnob(const CRect& size, IControlListener* listener, int32_t tag, CBitmap* background,
+             CBitmap*, const CPoint&, int32_t drawStyle)
+    : CKnobBase(size, listener, tag, background), drawStyle(drawStyle)
+{
+}
+
+float CKnobBase::getValueAngle() const
 {
     return startAngle + getValueNormalized() * rangeAngle;
 }
@@ -41,11 +47,11 @@ void CKnob::draw(CDrawContext* context)
         CColor track = coronaColor;
         track.alpha = static_cast<uint8_t>(coronaColor.alpha / 3);
         context->setFrameColor(track);
-        context->drawArc(ring, startAngle, startAngle + rangeAngle, kDrawStroked);
+        context->drawArc(ring, getStartAngle(), getStartAngle() + getRangeAngle(), kDrawStroked);
         if (getValueNormalized() > 0.f)
         {
             context->setFrameColor(coronaColor);
-            context->drawArc(ring, startAngle, getValueAngle(), kDrawStroked);
+            context->drawArc(ring, getStartAngle(), getValueAngle(), kDrawStroked);
         }
     }
 
@@ -76,7 +82,7 @@ void CKnob::draw(CDrawContext* context)
     setDirty(false);
 }
 
-void CKnob::moveBy(float delta)
+void CKnobBase::moveBy(float delta)
 {
     const float before = value;
     setValue(value + delta);
@@ -84,7 +90,7 @@ void CKnob::moveBy(float delta)
         valueChanged();
 }
 
-CMouseEventResult CKnob::onMouseDown(CPoint& where, const CButtonState& buttons)
+CMouseEventResult CKnobBase::onMouseDown(CPoint& where, const CButtonState& buttons)
 {
     if (!buttons.isLeftButton())
         return kMouseEventNotHandled;
@@ -100,7 +106,7 @@ CMouseEventResult CKnob::onMouseDown(CPoint& where, const CButtonState& buttons)
     return kMouseEventHandled;
 }
 
-CMouseEventResult CKnob::onMouseMoved(CPoint& where, const CButtonState& buttons)
+CMouseEventResult CKnobBase::onMouseMoved(CPoint& where, const CButtonState& buttons)
 {
     if (!isEditing())
         return kMouseEventNotHandled;
@@ -113,14 +119,14 @@ CMouseEventResult CKnob::onMouseMoved(CPoint& where, const CButtonState& buttons
     return kMouseEventHandled;
 }
 
-CMouseEventResult CKnob::onMouseUp(CPoint&, const CButtonState&)
+CMouseEventResult CKnobBase::onMouseUp(CPoint&, const CButtonState&)
 {
     if (isEditing())
         endEdit();
     return kMouseEventHandled;
 }
 
-bool CKnob::onWheel(const CPoint&, const CMouseWheelAxis& axis, const float& distance,
+bool CKnobBase::onWheel(const CPoint&, const CMouseWheelAxis& axis, const float& distance,
                     const CButtonState& buttons)
 {
     if (axis != kMouseWheelAxisY)
@@ -137,13 +143,13 @@ bool CKnob::onWheel(const CPoint&, const CMouseWheelAxis& axis, const float& dis
     return true;
 }
 
-void CKnob::setStartAngle(float degrees)
+void CKnobBase::setStartAngle(float degrees)
 {
     startAngle = degrees;
     invalid();
 }
 
-void CKnob::setRangeAngle(float degrees)
+void CKnobBase::setRangeAngle(float degrees)
 {
     rangeAngle = degrees;
     invalid();
@@ -185,10 +191,67 @@ void CKnob::setCoronaColor(const CColor& color)
     invalid();
 }
 
-void CKnob::setDragRange(CCoord pixels)
+void CKnobBase::setDragRange(CCoord pixels)
 {
     if (pixels > 0.)
         dragRange = pixels;
+}
+
+CAnimKnob::CAnimKnob(const CRect& size, IControlListener* listener, int32_t tag,
+                     CBitmap* background)
+    : CKnobBase(size, listener, tag, nullptr), heightOfOneImage(size.getHeight())
+{
+    setBackground(background);
+}
+
+// The frame's top is floor(value * (frames - 1)) frames down, as a pixel offset.
+void CAnimKnob::draw(CDrawContext* context)
+{
+    if (CBitmap* bitmap = getDrawBackground())
+    {
+        CPoint where(0., 0.);
+        const float normalized = getValueNormalized();
+        if (normalized >= 0.f && heightOfOneImage > 0.)
+        {
+            const CCoord strip = heightOfOneImage * (subPixmaps - 1);
+            where.y = std::floor((inverseBitmap ? 1. - normalized : normalized) * strip);
+            where.y -= static_cast<int32_t>(where.y) % static_cast<int32_t>(heightOfOneImage);
+        }
+        bitmap->draw(context, getViewSize(), where);
+    }
+    setDirty(false);
+}
+
+void CAnimKnob::setBackground(CBitmap* background)
+{
+    CKnobBase::setBackground(background);
+    if (heightOfOneImage == 0.)
+        heightOfOneImage = getViewSize().getHeight();
+    countSubPixmaps();
+}
+
+void CAnimKnob::setHeightOfOneImage(CCoord height)
+{
+    heightOfOneImage = height;
+    countSubPixmaps();
+    invalid();
+}
+
+void CAnimKnob::autoComputeHeightOfOneImage()
+{
+    setHeightOfOneImage(getViewSize().getHeight());
+}
+
+void CAnimKnob::setInverseBitmap(bool state)
+{
+    inverseBitmap = state;
+    invalid();
+}
+
+void CAnimKnob::countSubPixmaps()
+{
+    if (getDrawBackground() && heightOfOneImage > 0.)
+        subPixmaps = static_cast<int32_t>(getDrawBackground()->getHeight() / heightOfOneImage);
 }
 
 } // namespace VSTGUI

@@ -6,12 +6,45 @@
 namespace VSTGUI
 {
 
+// What every rotary knob shares: the value angles and the mouse. Dragging vertically changes the
+// value (200 pixels for the whole range, ten times finer with Shift); the wheel steps by the
+// wheel increment; a double-click or a control-click sets the default value. Angles are in
+// degrees, clockwise from the positive x axis. Threading: UI thread only.
+class CKnobBase : public CControl
+{
+public:
+    CKnobBase(const CRect& size, IControlListener* listener, int32_t tag, CBitmap* background);
+    CKnobBase(const CKnobBase& knob) = default;
+
+    CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
+    bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                 const CButtonState& buttons) override;
+
+    void setStartAngle(float degrees);
+    float getStartAngle() const { return startAngle; }
+    void setRangeAngle(float degrees);
+    float getRangeAngle() const { return rangeAngle; }
+    // Pixels of vertical drag for the whole value range.
+    void setDragRange(CCoord pixels);
+    CCoord getDragRange() const { return dragRange; }
+
+    // The angle at which the handle points for the current value.
+    float getValueAngle() const;
+
+private:
+    void moveBy(float delta);
+
+    CPoint lastPoint;
+    float startAngle{135.f};
+    float rangeAngle{270.f};
+    CCoord dragRange{200.};
+};
+
 // A rotary knob drawn with vectors: a body disc, a value arc (corona) over a dimmed track and a
-// handle line. Dragging vertically changes the value (200 pixels for the whole range, ten times
-// finer with Shift); the wheel steps by the wheel increment; a double-click or a control-click
-// sets the default value. Angles are in degrees, clockwise from the positive x axis.
-// Threading: UI thread only.
-class CKnob : public CControl
+// handle line. Threading: UI thread only.
+class CKnob : public CKnobBase
 {
 public:
     enum DrawStyle : int32_t
@@ -27,16 +60,7 @@ public:
     CKnob(const CKnob& knob) = default;
 
     void draw(CDrawContext* context) override;
-    CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
-    CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
-    CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
-    bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
-                 const CButtonState& buttons) override;
 
-    void setStartAngle(float degrees);
-    float getStartAngle() const { return startAngle; }
-    void setRangeAngle(float degrees);
-    float getRangeAngle() const { return rangeAngle; }
     void setDrawStyle(int32_t style);
     int32_t getDrawStyle() const { return drawStyle; }
     void setHandleLineWidth(CCoord width);
@@ -49,28 +73,49 @@ public:
     CColor getColorShadowHandle() const { return colorShadowHandle; }
     void setCoronaColor(const CColor& color);
     CColor getCoronaColor() const { return coronaColor; }
-    // Pixels of vertical drag for the whole value range.
-    void setDragRange(CCoord pixels);
-    CCoord getDragRange() const { return dragRange; }
-
-    // The angle at which the handle points for the current value.
-    float getValueAngle() const;
 
     CView* newCopy() const override { return new CKnob(*this); }
 
 private:
-    void moveBy(float delta);
-
-    CPoint lastPoint;
-    float startAngle{135.f};
-    float rangeAngle{270.f};
     int32_t drawStyle;
     CCoord handleLineWidth{2.};
     CCoord coronaInset{1.};
-    CCoord dragRange{200.};
     CColor colorHandle{kWhiteCColor};
     CColor colorShadowHandle{60, 60, 60, 255};
     CColor coronaColor{0, 200, 100, 255};
+};
+
+// A knob that shows its value as one frame of a film strip: the background bitmap holds the
+// frames one below the other, each heightOfOneImage high; the value picks the frame, from the
+// first at the minimum to the last at the maximum (the other way round with an inverse bitmap).
+// Threading: UI thread only.
+class CAnimKnob : public CKnobBase
+{
+public:
+    CAnimKnob(const CRect& size, IControlListener* listener = nullptr, int32_t tag = -1,
+              CBitmap* background = nullptr);
+    CAnimKnob(const CAnimKnob& knob) = default;
+
+    void draw(CDrawContext* context) override;
+    void setBackground(CBitmap* background) override;
+
+    void setHeightOfOneImage(CCoord height);
+    CCoord getHeightOfOneImage() const { return heightOfOneImage; }
+    void setNumSubPixmaps(int32_t count) { subPixmaps = count; }
+    int32_t getNumSubPixmaps() const { return subPixmaps; }
+    // The frame height becomes the view's height, the frame count what the bitmap holds.
+    void autoComputeHeightOfOneImage();
+    void setInverseBitmap(bool state);
+    bool getInverseBitmap() const { return inverseBitmap; }
+
+    CView* newCopy() const override { return new CAnimKnob(*this); }
+
+private:
+    void countSubPixmaps();
+
+    CCoord heightOfOneImage{0.};
+    int32_t subPixmaps{0};
+    bool inverseBitmap{false};
 };
 
 } // namespace VSTGUI

@@ -9,6 +9,7 @@ void forEachBuiltinViewCreator(const std::function<void(const IViewCreator&)>& a
     add(viewContainerCreator());
     add(controlCreator());
     add(knobCreator());
+    add(animKnobCreator());
     add(onOffButtonCreator());
     add(paramDisplayCreator());
     add(optionMenuCreator());

@@ -5,6 +5,15 @@
 namespace VSTGUI
 {
 
+void applyKnobBaseAttributes(CKnobBase& knob, const UIAttributes& attributes)
+{
+    double number = 0.;
+    if (attributes.getDoubleAttribute("angle-start", number))
+        knob.setStartAngle(static_cast<float>(number));
+    if (attributes.getDoubleAttribute("angle-range", number))
+        knob.setRangeAngle(static_cast<float>(number));
+}
+
 namespace
 {
 
@@ -37,11 +46,8 @@ public:
         auto knob = dynamic_cast<CKnob*>(view);
         if (!knob)
             return false;
+        applyKnobBaseAttributes(*knob, attributes);
         double number = 0.;
-        if (attributes.getDoubleAttribute("angle-start", number))
-            knob->setStartAngle(static_cast<float>(number));
-        if (attributes.getDoubleAttribute("angle-range", number))
-            knob->setRangeAngle(static_cast<float>(number));
         if (attributes.getDoubleAttribute("handle-line-width", number) && number >= 0.)
             knob->setHandleLineWidth(number);
         if (attributes.getDoubleAttribute("corona-inset", number) && number >= 0.)

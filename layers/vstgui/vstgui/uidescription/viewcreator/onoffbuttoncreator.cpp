@@ -12,9 +12,7 @@ class COnOffButtonCreator : public BuiltinViewCreator
 {
 public:
     COnOffButtonCreator()
-        : BuiltinViewCreator(
-              "COnOffButton", "CControl",
-              {{"on-color", kColorType}, {"off-color", kColorType}, {"frame-color", kColorType}})
+        : BuiltinViewCreator("COnOffButton", "CControl", {})
     {
     }
 
@@ -23,20 +21,10 @@ public:
         return new COnOffButton(CRect(0, 0, 0, 0));
     }
 
-    bool apply(CView* view, const UIAttributes& attributes,
-               const IUIDescription* description) const override
+    // Its look is the bitmap, which the view's creator applies.
+    bool apply(CView* view, const UIAttributes&, const IUIDescription*) const override
     {
-        auto button = dynamic_cast<COnOffButton*>(view);
-        if (!button)
-            return false;
-        CColor color;
-        if (readColor(attributes, "on-color", description, color))
-            button->setOnColor(color);
-        if (readColor(attributes, "off-color", description, color))
-            button->setOffColor(color);
-        if (readColor(attributes, "frame-color", description, color))
-            button->setFrameColor(color);
-        return true;
+        return dynamic_cast<COnOffButton*>(view) != nullptr;
     }
 };
 

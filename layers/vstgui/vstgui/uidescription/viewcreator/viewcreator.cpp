@@ -40,9 +40,13 @@ public:
                               {"size", kPointType},
                               {"transparent", kBooleanType},
                               {"mouse-enabled", kBooleanType},
-                              {"visible", kBooleanType},
                               {"opacity", kFloatType},
-                              {"autosize", kStringType}})
+                              {"autosize", kStringType},
+                              {"bitmap", kBitmapType},
+                              // Read by the description and the controllers while they build.
+                              {"sub-controller", kStringType},
+                              {"custom-view-name", kStringType},
+                              {"uidesc-label", kStringType}})
     {
     }
 
@@ -51,7 +55,8 @@ public:
         return new CView(CRect(0, 0, 0, 0));
     }
 
-    bool apply(CView* view, const UIAttributes& attributes, const IUIDescription*) const override
+    bool apply(CView* view, const UIAttributes& attributes,
+               const IUIDescription* description) const override
     {
         if (!view)
             return false;
@@ -73,13 +78,13 @@ public:
             view->setTransparency(flag);
         if (attributes.getBooleanAttribute("mouse-enabled", flag))
             view->setMouseEnabled(flag);
-        if (attributes.getBooleanAttribute("visible", flag))
-            view->setVisible(flag);
         double opacity = 1.;
         if (attributes.getDoubleAttribute("opacity", opacity))
             view->setAlphaValue(static_cast<float>(opacity));
         if (const std::string* autosize = attributes.getAttributeValue("autosize"))
             view->setAutosizeFlags(parseAutosizeFlags(*autosize));
+        if (const std::string* bitmap = attributes.getAttributeValue("bitmap"))
+            view->setBackground(description ? description->getBitmap(bitmap->c_str()) : nullptr);
         return true;
     }
 };

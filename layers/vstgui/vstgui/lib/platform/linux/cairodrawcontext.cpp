@@ -1,4 +1,5 @@
 #include "cairodrawcontext.h"
+#include "cairobitmap.h"
 #include "cairofont.h"
 #include <cmath>
 #include <numbers>
@@ -169,6 +170,28 @@ void CairoDrawContext::drawString(UTF8StringPtr string, const CPoint& position, 
     cairo_move_to(cr, position.x, position.y);
     cairo_show_text(cr, string);
     cairo_new_path(cr);
+}
+
+void CairoDrawContext::drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoint& offset,
+                                  float alpha)
+{
+    if (!bitmap || dest.isEmpty())
+        return;
+    const CGraphicsTransform& t = getCurrentTransform();
+    const double density = t.m12 == 0. && t.m21 == 0. && t.m11 == t.m22 ? scale * t.m11 : scale;
+    auto pixels = bitmap->getBestPlatformBitmapForScaleFactor(density).cast<CairoBitmap>();
+    if (!pixels)
+        return;
+    applyState();
+    cairo_save(cr);
+    cairo_rectangle(cr, dest.left, dest.top, dest.getWidth(), dest.getHeight());
+    cairo_clip(cr);
+    cairo_translate(cr, dest.left - offset.x, dest.top - offset.y);
+    const double pixelsPerUnit = pixels->getScaleFactor();
+    cairo_scale(cr, 1. / pixelsPerUnit, 1. / pixelsPerUnit);
+    cairo_set_source_surface(cr, pixels->getSurface(), 0., 0.);
+    cairo_paint_with_alpha(cr, alpha * getGlobalAlpha());
+    cairo_restore(cr);
 }
 
 void CairoDrawContext::endDraw()

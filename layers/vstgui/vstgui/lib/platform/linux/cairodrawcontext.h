@@ -25,6 +25,8 @@ public:
                  const CDrawStyle drawStyle = kDrawStroked) override;
     void drawString(UTF8StringPtr string, const CPoint& position, bool antialias = true) override;
     using CDrawContext::drawString;
+    void drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoint& offset = CPoint(0, 0),
+                    float alpha = 1.f) override;
 
     void endDraw() override;
     double getScaleFactor() const override { return scale; }
