@@ -61,4 +61,18 @@ inline int32_t toneStackTailSamples(double sampleRate, double c1 = ToneStack::kC
     return int32_t(std::min<int64_t>(longest, INT32_MAX));
 }
 
+// The longest tail of any voicing: a host asks for one tail, and the voicing may change
+// while it plays.
+inline int32_t longestToneStackTailSamples(double sampleRate)
+{
+    int32_t longest = 0;
+    for (const Voicing& voicing : kVoicings)
+    {
+        const ToneStack::Components& p = voicing.parts;
+        longest = std::max(longest, toneStackTailSamples(sampleRate, p.c1, p.c2, p.c3, p.r1, p.r2,
+                                                         p.r3, p.r4));
+    }
+    return longest;
+}
+
 } // namespace Veldrane::Kelmora

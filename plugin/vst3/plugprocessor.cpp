@@ -141,7 +141,7 @@ void PlugProcessor::measureTail()
 {
     if (tailRate == sampleRate || !(sampleRate > 0) || !std::isfinite(sampleRate))
         return;
-    tailSamples = toneStackTailSamples(sampleRate);
+    tailSamples = longestToneStackTailSamples(sampleRate);
     tailRate = sampleRate;
 }
 

@@ -92,8 +92,9 @@ TEST(ControllerInitialize, ABaseFailureIsPassedOn)
     auto host = std::make_unique<HostApplication>();
     IPtr<PlugController> controller = Steinberg::owned(new PlugController());
     EXPECT_EQ(controller->initialize(host.get()), kResultOk);
+    const int32 parameters = controller->getParameterCount();
     EXPECT_NE(controller->initialize(host.get()), kResultOk);
-    EXPECT_EQ(controller->getParameterCount(), 6);
+    EXPECT_EQ(controller->getParameterCount(), parameters);
     controller->terminate();
 }
 

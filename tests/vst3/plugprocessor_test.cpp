@@ -98,6 +98,9 @@ TEST(ProcessorParameters, VoicingValuesSelectAVoicing)
         Block block({&sample, &sample}, {&sample, &sample}, 1);
         block.set(kVoicingId, {voicingToNormalized(9), value});
         h.run(block);
+        // The last point lies past this one-sample block: the next block designs with it.
+        Block next({&sample, &sample}, {&sample, &sample}, 1);
+        h.run(next);
         EXPECT_EQ(fields(h.state()).voicing, index) << value;
         EXPECT_EQ(h.processor->filter->coefficients.lastC2, kVoicings[size_t(index)].parts.c2)
             << value;

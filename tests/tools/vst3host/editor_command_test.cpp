@@ -207,7 +207,7 @@ TEST_F(EditorSettingsTest, AClickOpensTheVoicingMenuAndAVoicingChangesTheCurve)
                            std::to_string(int((menu->rect.top + menu->rect.bottom) / 2));
     const Picture open = captureEditor(folder, "open.png", {"--click", at});
     EXPECT_GT(differingPixels(defaults, open, response()), 1000);
-    EXPECT_EQ(differingPixels(defaults, open, layout.find("CKnob", "Gain")->rect), 0);
+    EXPECT_EQ(differingPixels(defaults, open, layout.find("CAnimKnob", "Gain")->rect), 0);
 }
 
 TEST_F(EditorSettingsTest, AStateOrPresetShowsAsItsSettingsDo)
