@@ -1,6 +1,7 @@
 #include "knobmoves.h"
 
 #include "plugids.h"
+#include "voicings.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,33 @@ TEST(KnobMoves, TheCornerWhereTheNetworkLosesAnOrderMovesCleanly)
         };
         EXPECT_LE(measureMove(c.move, Signal::Noise, run).decibels(), 1.0) << describe(c.move);
         EXPECT_LE(measureMove(c.move, Signal::Sine, run).ratio(), 1.1) << describe(c.move);
+    }
+}
+
+
+
+// A change of voicing is a change of the network's parts, and glides as a knob does: from the
+// original network to every other voicing and back at 48 kHz; a click test and a high rate for
+// the voicings furthest from the original.
+TEST(KnobMoves, AVoicingChangeGlidesAsAKnobDoes)
+{
+    const auto step = [](int32_t from, int32_t to, double rate, int32_t blockSize)
+    {
+        return KnobMove{kVoicingId, voicingToNormalized(from), voicingToNormalized(to), 0.0,
+                        blockSize, rate};
+    };
+    for (int32_t index = 1; index < kVoicingCount; ++index)
+        for (const KnobMove& move : {step(0, index, 48000, 256), step(index, 0, 48000, 256)})
+            EXPECT_LE(measureMove(move, Signal::Noise, processorRunner()).decibels(), 1.0)
+                << kVoicings[size_t(index)].name << ", " << describe(move);
+    const int32_t smallChime = 11, vintageBright = 25;
+    for (const KnobMove& move : {step(0, smallChime, 192000, 97), step(vintageBright, 0, 192000, 97),
+                                 step(0, vintageBright, 44100, 1)})
+    {
+        EXPECT_LE(measureMove(move, Signal::Noise, processorRunner()).decibels(), 1.0)
+            << describe(move);
+        EXPECT_LE(measureMove(move, Signal::Sine, processorRunner()).ratio(), 1.1)
+            << describe(move);
     }
 }
 
