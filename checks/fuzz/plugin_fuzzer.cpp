@@ -304,6 +304,8 @@ private:
             switched = switched || tag == kOnId || tag == kBypassId;
         }
         expectHeldValues();
+        trace("  now Low %g, Mid %g, High %g, Gain %g, %s", expected.knobs[0], expected.knobs[1],
+              expected.knobs[2], expected.knobs[3], expected.engaged() ? "in" : "out");
         if (!buses || !session.isActive())
             return;
         dryFor.after(layout.samples, expected.engaged(), switched);

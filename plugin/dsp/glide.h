@@ -48,6 +48,7 @@ public:
         states.assign(count, FilterState{});
         channels.assign(count, Channel{});
         fadeChannels.assign(count, Channel{});
+        ranLast.assign(count, false);
         active = fading = false;
     }
     bool gliding() const { return active; }
@@ -149,6 +150,9 @@ private:
 
     std::vector<Channel> channels;
     std::vector<Channel> fadeChannels; // the old filter while a fresh one fades in
+    // Which channels the last run filtered: a channel the block left out holds a history of a
+    // design that no longer runs.
+    std::vector<bool> ranLast;
     bool active = false;
     bool fading = false;
     Design fadeFrom{};
@@ -259,12 +263,13 @@ inline void GlidingFilter::follow(const DesignInputs& before, bool wasPrecise, d
     const bool designChanged = !(before == after);
     if (!designChanged && double(g) == (active ? gainTo : gainNow))
         return;
-    // A new rate, or a history that holds nothing yet, has nothing to glide from.
-    if (!before.hasDesign() || before.lastSamplePeriod != after.lastSamplePeriod ||
-        (!active && historiesSilent()))
+    // A history made at another rate means nothing at this one, and new coefficients meeting
+    // it would burst: the filter starts afresh, as on activation.
+    if (before.hasDesign() && before.lastSamplePeriod != after.lastSamplePeriod)
+        silence();
+    // A history that holds nothing has nothing to glide from.
+    if (!before.hasDesign() || (!active && historiesSilent()))
     {
-        if (active)
-            handOver();
         gainNow = g;
         return;
     }
@@ -332,7 +337,14 @@ inline void GlidingFilter::handOver()
 {
     for (size_t ch = 0; ch < states.size() && ch < channels.size(); ++ch)
     {
-        if (runsPrecise())
+        // Left out of the glide's last samples, a channel starts afresh rather than meet the
+        // new design with an old one's history.
+        if (!ranLast[ch])
+        {
+            states[ch] = FilterState{};
+            channels[ch] = fadeChannels[ch] = Channel{};
+        }
+        else if (runsPrecise())
             states[ch].precise = channels[ch].recent;
         else
             static_cast<History<float>&>(states[ch]) = channels[ch].recent.in<float>();
@@ -395,6 +407,8 @@ template <typename SampleType>
 int32_t GlidingFilter::run(SampleType** in, SampleType** out, int32_t numChannels,
                            int32_t numSamples, bool mayStopEarly)
 {
+    for (size_t ch = 0; ch < ranLast.size(); ++ch)
+        ranLast[ch] = ch < size_t(std::max(numChannels, 0));
     int32_t offset = 0;
     while (offset < numSamples && active)
     {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace Veldrane::Kelmora
 {
@@ -71,14 +72,30 @@ void passOrClear(BusChannels in, BusChannels out, int32 first, size_t bytes, boo
     }
 }
 
+// The filter's ring-out at `rate`, measured once per rate for the whole module: hosts set up
+// many instances at the same rate. Called from set-up and construction, never from audio.
+int32 tailAt(double rate)
+{
+    static std::mutex guard;
+    static double measuredRate = 0;
+    static int32 measured = 0;
+    const std::lock_guard<std::mutex> lock(guard);
+    if (rate != measuredRate)
+    {
+        measured = toneStackTailSamples(rate);
+        measuredRate = rate;
+    }
+    return measured;
+}
+
 } // namespace
 
-PlugProcessor::PlugProcessor()
+PlugProcessor::PlugProcessor() : tailSamples(tailAt(sampleRate))
 {
     setControllerClass(MyControllerUID);
 }
 
-// The channels of one block as the filter sees them, and the scratch it may use.
+// The channels of one block as the filter sees them.
 struct PlugProcessor::Channels
 {
     BusChannels in, out;
@@ -111,7 +128,7 @@ tresult PLUGIN_API PlugProcessor::setBusArrangements(SpeakerArrangement* inputs,
 tresult PLUGIN_API PlugProcessor::setupProcessing(ProcessSetup& setup)
 {
     sampleRate = setup.sampleRate;
-    measureTail();
+    tailSamples = tailAt(sampleRate);
     sendSampleRate();
     return AudioEffect::setupProcessing(setup);
 }
@@ -131,18 +148,7 @@ void PlugProcessor::sendSampleRate()
 // The filter's own decay: hosts keep calling process() this long after the input falls silent.
 uint32 PLUGIN_API PlugProcessor::getTailSamples()
 {
-    if (tailRate != sampleRate)
-        measureTail();
     return uint32(tailSamples);
-}
-
-// Measured once per rate: a few milliseconds at the highest rates.
-void PlugProcessor::measureTail()
-{
-    if (tailRate == sampleRate || !(sampleRate > 0) || !std::isfinite(sampleRate))
-        return;
-    tailSamples = toneStackTailSamples(sampleRate);
-    tailRate = sampleRate;
 }
 
 // One history per channel of the negotiated layout (at least stereo), so any layout that is
