@@ -312,7 +312,7 @@ private:
         // Silence is cleared once the filter has rung out, and it says so in the output's
         // flags; until then, and while a switch fades, the output is filtered output.
         const BlockPath path =
-            layout.allInputsSilent() && output.silenceFlags != 0         ? BlockPath::silent
+            layout.allInputsSilent() && output.silenceFlags != 0 ? BlockPath::silent
             : !layout.allInputsSilent() && !expected.engaged() && !switched && settledDry
                 ? BlockPath::dry
                 : BlockPath::filtered;

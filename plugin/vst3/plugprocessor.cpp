@@ -249,11 +249,10 @@ void PlugProcessor::filterChunk(const Channels& io, int32_t offset, int32_t n, b
     const bool allOut = std::all_of(out, out + io.filtered, [](SampleType* p) { return p; });
     fade.fadeTo(engaged());
     SampleType** target = fade.wetSettled() && allOut ? out : faded;
-    processAudio<SampleType>(in, target, *filter, sampleRate, io.filtered, n,
-                             float(low.load(std::memory_order_relaxed)),
-                             float(mid.load(std::memory_order_relaxed)),
-                             float(high.load(std::memory_order_relaxed)),
-                             float(gain.load(std::memory_order_relaxed)));
+    processAudio<SampleType>(
+        in, target, *filter, sampleRate, io.filtered, n, float(low.load(std::memory_order_relaxed)),
+        float(mid.load(std::memory_order_relaxed)), float(high.load(std::memory_order_relaxed)),
+        float(gain.load(std::memory_order_relaxed)));
     if (target != out)
         for (int32 ch = 0; ch < io.filtered; ++ch)
         {
@@ -299,8 +298,8 @@ tresult PLUGIN_API PlugProcessor::process(ProcessData& data)
     const int32 numSamples = std::max(data.numSamples, int32(0));
     // The block's own sample size: a host may hand over 64-bit blocks that set-up refused.
     const bool doubles = data.symbolicSampleSize != kSample32;
-    const size_t blockBytes = (doubles ? sizeof(Sample64) : sizeof(Sample32)) *
-                              static_cast<size_t>(numSamples);
+    const size_t blockBytes =
+        (doubles ? sizeof(Sample64) : sizeof(Sample32)) * static_cast<size_t>(numSamples);
     const bool silentInput = inBus && everyChannelSilent(*inBus);
 
     if (filter && !fadeStarted && numSamples > 0)
@@ -324,10 +323,10 @@ tresult PLUGIN_API PlugProcessor::process(ProcessData& data)
         return kResultOk;
     }
 
-    const Channels io{in, out,
-                      numSamples > 0 ? std::min({in.count, out.count,
-                                                 static_cast<int32>(filter->states.size())})
-                                     : 0};
+    const Channels io{
+        in, out,
+        numSamples > 0 ? std::min({in.count, out.count, static_cast<int32>(filter->states.size())})
+                       : 0};
     if (numSamples == 0)
     {
         // No sample to touch, but the design is brought up to date.
@@ -339,9 +338,9 @@ tresult PLUGIN_API PlugProcessor::process(ProcessData& data)
     for (int32_t offset = 0; offset < numSamples;)
     {
         applyUpTo(offset);
-        const int32_t end = applied < points.size()
-                                ? std::clamp<int32_t>(points[applied].offset, offset + 1, numSamples)
-                                : numSamples;
+        const int32_t end = applied < points.size() ? std::clamp<int32_t>(points[applied].offset,
+                                                                          offset + 1, numSamples)
+                                                    : numSamples;
         filterSpan(io, offset, end - offset, silentInput, doubles);
         offset = end;
     }

@@ -45,8 +45,7 @@ protected:
     void apply(const ParameterPoint& point);
     void sendSampleRate();
     bool engaged() const;
-    void filterSpan(const Channels& io, int32_t offset, int32_t n, bool silentInput,
-                    bool doubles);
+    void filterSpan(const Channels& io, int32_t offset, int32_t n, bool silentInput, bool doubles);
     template <typename SampleType>
     void filterChunk(const Channels& io, int32_t offset, int32_t n, bool silentInput);
 

@@ -73,8 +73,8 @@ TEST(GlidingFilter, TheHandOverToTheGlideKeepsTheSignal)
         for (Knobs k : {Knobs{0.5f, 0.5f, 0.5f, 0.25f}, Knobs{1.0f, 0.0f, 1.0f, 0.25f},
                         Knobs{0.1f, 0.9f, 0.0f, 0.25f}})
         {
-            SCOPED_TRACE(testing::Message() << rate << " Hz, " << k.low << "/" << k.mid << "/"
-                                            << k.high);
+            SCOPED_TRACE(testing::Message()
+                         << rate << " Hz, " << k.low << "/" << k.mid << "/" << k.high);
             const int warm = int(rate * 0.2);
             std::vector<float> in = noise(warm + 4, 2);
             Filter plain;
@@ -110,11 +110,16 @@ TEST(GlidingFilter, ANewRateStartsTheHistoriesAfresh)
     gliding.setChannelCount(1);
     const std::vector<float> in = noise(48000, 9);
     run(gliding, in, 8000, 4096, [](int) { return Knobs{1.0f, 0.5f, 0.5f, 0.25f}; });
-    const std::vector<float> out =
-        run(gliding, in, 705600, 4096, [](int) { return Knobs{1.0f, 0.5f, 0.5f, 0.25f}; });
+    const std::vector<float> out = run(gliding, in, 705600, 4096,
+                                       [](int) {
+                                           return Knobs{1.0f, 0.5f, 0.5f, 0.25f};
+                                       });
     GlidingFilter fresh;
     fresh.setChannelCount(1);
-    EXPECT_EQ(out, run(fresh, in, 705600, 4096, [](int) { return Knobs{1.0f, 0.5f, 0.5f, 0.25f}; }));
+    EXPECT_EQ(out, run(fresh, in, 705600, 4096,
+                       [](int) {
+                           return Knobs{1.0f, 0.5f, 0.5f, 0.25f};
+                       }));
 }
 
 // A channel the host leaves out while a glide runs (a bus that shrinks for a while) does not
@@ -144,8 +149,8 @@ TEST(GlidingFilter, AChannelLeftOutOfAGlideComesBackWithoutABurst)
 // to the design that runs, and the output stays within a decibel of the steady peaks.
 TEST(GlidingFilter, GlidesIntoAndOutOfThePreciseDesign)
 {
-    const Knobs settings[] = {{0.5f, 1.0f, 0.5f, 0.25f}, {0.0f, 1.0f, 0.5f, 0.25f},
-                              {0.3f, 0.2f, 0.5f, 0.25f}};
+    const Knobs settings[] = {
+        {0.5f, 1.0f, 0.5f, 0.25f}, {0.0f, 1.0f, 0.5f, 0.25f}, {0.3f, 0.2f, 0.5f, 0.25f}};
     const std::vector<float> in = noise(48000 * 3, 5);
     const auto peak = [](const std::vector<float>& v)
     {
