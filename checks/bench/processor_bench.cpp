@@ -48,8 +48,8 @@ template <bool corner> void movingBlock(benchmark::State& state)
 {
     const int frames = int(state.range(0));
     ProcessorRig rig(frames);
-    const Steinberg::Vst::ParamID tag = corner ? Veldrane::Kelmora::kLowId
-                                               : Veldrane::Kelmora::kHighId;
+    const Steinberg::Vst::ParamID tag =
+        corner ? Veldrane::Kelmora::kLowId : Veldrane::Kelmora::kHighId;
     if (corner)
         rig.setOnce(Veldrane::Kelmora::kMidId, 1.0);
     const double values[2] = {corner ? 0.0 : 0.3, corner ? 0.02 : 0.7};

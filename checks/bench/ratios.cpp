@@ -87,8 +87,9 @@ void printRatios(const BestOfReporter& r, std::ostream& out)
         line(out, std::string("moving_vs_still_") + size,
              quotient(perFrame(r, std::string("process/moving<float>/") + size),
                       perFrame(r, std::string("process/filtered<float>/") + size)));
-    line(out, "fading_vs_still_64", quotient(perFrame(r, "process/fading<float>/64"),
-                                             perFrame(r, "process/filtered<float>/64")));
+    line(out, "fading_vs_still_64",
+         quotient(perFrame(r, "process/fading<float>/64"),
+                  perFrame(r, "process/filtered<float>/64")));
     line(out, "filter_512_ns_per_frame", scaled(ours("512"), 1e9));
     line(out, "floor_512_ns_per_sample", scaled(floor("512"), 1e9));
     line(out, "faust_512_ns_per_frame", scaled(perFrame(r, "filter/faust<float>/512"), 1e9));

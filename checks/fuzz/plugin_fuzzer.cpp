@@ -304,13 +304,15 @@ private:
             switched = switched || tag == kOnId || tag == kBypassId;
         }
         expectHeldValues();
+        trace("  now Low %g, Mid %g, High %g, Gain %g, %s", expected.knobs[0], expected.knobs[1],
+              expected.knobs[2], expected.knobs[3], expected.engaged() ? "in" : "out");
         if (!buses || !session.isActive())
             return;
         dryFor.after(layout.samples, expected.engaged(), switched);
         // Silence is cleared once the filter has rung out, and it says so in the output's
         // flags; until then, and while a switch fades, the output is filtered output.
         const BlockPath path =
-            layout.allInputsSilent() && output.silenceFlags != 0         ? BlockPath::silent
+            layout.allInputsSilent() && output.silenceFlags != 0 ? BlockPath::silent
             : !layout.allInputsSilent() && !expected.engaged() && !switched && settledDry
                 ? BlockPath::dry
                 : BlockPath::filtered;

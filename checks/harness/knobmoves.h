@@ -133,19 +133,35 @@ inline double peakFrom(const Stereo& s, size_t first)
     return peak;
 }
 
-inline double largestStepFrom(const Stereo& s, size_t first)
+// The largest sample-to-sample step of `v` from `from` up to `to`.
+inline double largestStep(const std::vector<float>& v, size_t from, size_t to)
 {
     double step = 0;
-    for (const std::vector<float>* c : {&s.left, &s.right})
-        for (size_t i = std::max<size_t>(first, 1); i < c->size(); ++i)
-            step = std::max(step, std::fabs(double((*c)[i]) - double((*c)[i - 1])));
+    for (size_t i = std::max<size_t>(from, 1); i < to && i < v.size(); ++i)
+        step = std::max(step, std::fabs(double(v[i]) - double(v[i - 1])));
     return step;
+}
+
+inline double largestStepFrom(const Stereo& s, size_t first)
+{
+    return std::max(largestStep(s.left, first, s.left.size()),
+                    largestStep(s.right, first, s.right.size()));
+}
+
+// The same sine on both channels.
+inline Stereo sine(double hz, double amplitude, double rate, int frames)
+{
+    Stereo s;
+    for (int i = 0; i < frames; ++i)
+        s.left.push_back(float(amplitude * std::sin(6.283185307179586 * hz * i / rate)));
+    s.right = s.left;
+    return s;
 }
 
 struct MoveFigures
 {
-    double duringMove;  // peak (noise) or largest step (sine) while and after the knob moves
-    double steady;      // the larger of the same figure for the two settings held
+    double duringMove; // peak (noise) or largest step (sine) while and after the knob moves
+    double steady;     // the larger of the same figure for the two settings held
     double ratio() const { return duringMove / steady; }
     double decibels() const { return 20 * std::log10(ratio()); }
 };
@@ -159,8 +175,9 @@ using Runner = std::function<Stereo(const Stereo& input, double rate, int32_t bl
 inline Runner processorRunner()
 {
     return [](const Stereo& input, double rate, int32_t blockSize, Steinberg::Vst::ParamID tag,
-              double before, const Automation& automate)
-    { return runThroughProcessor(input, rate, blockSize, {{tag, before}}, automate); };
+              double before, const Automation& automate) {
+        return runThroughProcessor(input, rate, blockSize, {{tag, before}}, automate);
+    };
 }
 
 inline MoveFigures measureMove(const KnobMove& move, Signal kind, const Runner& run,
@@ -168,15 +185,16 @@ inline MoveFigures measureMove(const KnobMove& move, Signal kind, const Runner& 
 {
     const int32_t at = int32_t(std::lround(warmup * move.rate));
     const int frames = at + int(std::lround((move.rampSeconds + after) * move.rate));
-    const Stereo input{testSignal(kind, move.rate, frames, 1), testSignal(kind, move.rate, frames, 2)};
+    const Stereo input{testSignal(kind, move.rate, frames, 1),
+                       testSignal(kind, move.rate, frames, 2)};
     const auto figure = [&](const Stereo& s)
     { return kind == Signal::Sine ? largestStepFrom(s, size_t(at)) : peakFrom(s, size_t(at)); };
     const double before =
         figure(run(input, move.rate, move.blockSize, move.tag, move.from, nullptr));
     const double afterFigure =
         figure(run(input, move.rate, move.blockSize, move.tag, move.to, nullptr));
-    const double moving =
-        figure(run(input, move.rate, move.blockSize, move.tag, move.from, moveAutomation(move, at)));
+    const double moving = figure(
+        run(input, move.rate, move.blockSize, move.tag, move.from, moveAutomation(move, at)));
     return {moving, std::max(before, afterFigure)};
 }
 

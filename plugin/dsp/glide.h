@@ -48,6 +48,7 @@ public:
         states.assign(count, FilterState{});
         channels.assign(count, Channel{});
         fadeChannels.assign(count, Channel{});
+        ranLast.assign(count, false);
         active = fading = false;
     }
     bool gliding() const { return active; }
@@ -133,22 +134,25 @@ private:
         const History<double>&ha = a.recent, &hb = b.recent;
         return {P{a.w1, b.w1},   P{a.w2, b.w2},   P{a.w3, b.w3},
                 P{ha.x1, hb.x1}, P{ha.x2, hb.x2}, P{ha.x3, hb.x3},
-                P{ha.y1, hb.y1}, P{ha.y2, hb.y2}, P{ha.y3, hb.y3}};
+                P{ha.y1, hb.y1}, P{ha.y2, hb.y2}, P { ha.y3, hb.y3 }};
     }
     static void split(const Detail::GlideLanes<Detail::DoublePair>& l, Channel& a, Channel& b)
     {
-        a = {l.w1[0], l.w2[0], l.w3[0], {l.x1[0], l.x2[0], l.x3[0], l.y1[0], l.y2[0], l.y3[0]}};
-        b = {l.w1[1], l.w2[1], l.w3[1], {l.x1[1], l.x2[1], l.x3[1], l.y1[1], l.y2[1], l.y3[1]}};
+        a = {l.w1[0], l.w2[0], l.w3[0], { l.x1[0], l.x2[0], l.x3[0], l.y1[0], l.y2[0], l.y3[0] }};
+        b = {l.w1[1], l.w2[1], l.w3[1], { l.x1[1], l.x2[1], l.x3[1], l.y1[1], l.y2[1], l.y3[1] }};
     }
 #endif
     // `n` samples from `offset` on every channel that forEachFirstReader visits, two at a time
     // where vectors allow.
     template <typename SampleType>
-    void runSpan(SampleType** in, SampleType** out, int32_t numChannels, int32_t offset,
-                 int32_t n, const Design& slope, double gStep);
+    void runSpan(SampleType** in, SampleType** out, int32_t numChannels, int32_t offset, int32_t n,
+                 const Design& slope, double gStep);
 
     std::vector<Channel> channels;
     std::vector<Channel> fadeChannels; // the old filter while a fresh one fades in
+    // Which channels the last run filtered: a channel the block left out holds a history of a
+    // design that no longer runs.
+    std::vector<bool> ranLast;
     bool active = false;
     bool fading = false;
     Design fadeFrom{};
@@ -166,8 +170,7 @@ namespace Detail
 // The three outputs that history `h` leaves behind with no further input: two states give the
 // same future exactly when these agree, for a third-order filter whose numerator and
 // denominator share no root.
-inline std::array<double, 3> zeroInputOutputs(const ToneStack::BilinearDesign& d,
-                                              History<double> h)
+inline std::array<double, 3> zeroInputOutputs(const ToneStack::BilinearDesign& d, History<double> h)
 {
     std::array<double, 3> y{};
     for (double& v : y)
@@ -194,8 +197,7 @@ inline std::array<double, 3> zeroInputOutputs(const ToneStack::BilinearDesign& d
 }
 
 // Solves m·v = r by Gaussian elimination with partial pivoting.
-inline std::array<double, 3> solve3(std::array<std::array<double, 3>, 3> m,
-                                    std::array<double, 3> r)
+inline std::array<double, 3> solve3(std::array<std::array<double, 3>, 3> m, std::array<double, 3> r)
 {
     for (int col = 0; col < 3; ++col)
     {
@@ -232,7 +234,8 @@ inline bool GlidingFilter::historiesSilent() const
 {
     const auto zero = [](const auto& h)
     { return h.x1 == 0 && h.x2 == 0 && h.x3 == 0 && h.y1 == 0 && h.y2 == 0 && h.y3 == 0; };
-    return std::all_of(states.begin(), states.end(), [&](const FilterState& s)
+    return std::all_of(states.begin(), states.end(),
+                       [&](const FilterState& s)
                        { return zero(static_cast<const History<float>&>(s)) && zero(s.precise); });
 }
 
@@ -244,8 +247,7 @@ inline bool GlidingFilter::decayedBelow(double floor) const
                std::fabs(h.y1) < floor && std::fabs(h.y2) < floor && std::fabs(h.y3) < floor;
     };
     return !active && std::all_of(states.begin(), states.end(),
-                                  [&](const FilterState& s)
-                                  {
+                                  [&](const FilterState& s) {
                                       return runsPrecise()
                                                  ? below(s.precise)
                                                  : below(static_cast<const History<float>&>(s));
@@ -259,12 +261,13 @@ inline void GlidingFilter::follow(const DesignInputs& before, bool wasPrecise, d
     const bool designChanged = !(before == after);
     if (!designChanged && double(g) == (active ? gainTo : gainNow))
         return;
-    // A new rate, or a history that holds nothing yet, has nothing to glide from.
-    if (!before.hasDesign() || before.lastSamplePeriod != after.lastSamplePeriod ||
-        (!active && historiesSilent()))
+    // A history made at another rate means nothing at this one, and new coefficients meeting
+    // it would burst: the filter starts afresh, as on activation.
+    if (before.hasDesign() && before.lastSamplePeriod != after.lastSamplePeriod)
+        silence();
+    // A history that holds nothing has nothing to glide from.
+    if (!before.hasDesign() || (!active && historiesSilent()))
     {
-        if (active)
-            handOver();
         gainNow = g;
         return;
     }
@@ -313,8 +316,8 @@ inline void GlidingFilter::enter(const DesignInputs& before, bool wasPrecise)
     std::array<std::array<double, 3>, 3> m{};
     for (int j = 0; j < 3; ++j)
     {
-        const std::array<double, 3> column =
-            Detail::zeroInputOutputs(now, j == 0 ? 1.0 : 0.0, j == 1 ? 1.0 : 0.0, j == 2 ? 1.0 : 0.0);
+        const std::array<double, 3> column = Detail::zeroInputOutputs(
+            now, j == 0 ? 1.0 : 0.0, j == 1 ? 1.0 : 0.0, j == 2 ? 1.0 : 0.0);
         for (int row = 0; row < 3; ++row)
             m[size_t(row)][size_t(j)] = column[size_t(row)];
     }
@@ -332,7 +335,14 @@ inline void GlidingFilter::handOver()
 {
     for (size_t ch = 0; ch < states.size() && ch < channels.size(); ++ch)
     {
-        if (runsPrecise())
+        // Left out of the glide's last samples, a channel starts afresh rather than meet the
+        // new design with an old one's history.
+        if (!ranLast[ch])
+        {
+            states[ch] = FilterState{};
+            channels[ch] = fadeChannels[ch] = Channel{};
+        }
+        else if (runsPrecise())
             states[ch].precise = channels[ch].recent;
         else
             static_cast<History<float>&>(states[ch]) = channels[ch].recent.in<float>();
@@ -341,8 +351,8 @@ inline void GlidingFilter::handOver()
 }
 
 template <typename SampleType>
-void GlidingFilter::runSpan(SampleType** in, SampleType** out, int32_t numChannels,
-                            int32_t offset, int32_t n, const Design& slope, double gStep)
+void GlidingFilter::runSpan(SampleType** in, SampleType** out, int32_t numChannels, int32_t offset,
+                            int32_t n, const Design& slope, double gStep)
 {
     const double f = double(done) / length, fStep = 1.0 / length;
     const auto samples = [&](const auto& io, auto& oldLanes, auto& lanes)
@@ -362,28 +372,28 @@ void GlidingFilter::runSpan(SampleType** in, SampleType** out, int32_t numChanne
     };
 #ifdef RUMBLET_VECTOR_GLIDE
     int32_t waiting = -1; // a channel without a partner yet
-    Detail::forEachFirstReader(in, numChannels,
-                               [&](int32_t ch)
-                               {
-                                   if (waiting < 0)
-                                   {
-                                       waiting = ch;
-                                       return;
-                                   }
-                                   Channel& a = channels[size_t(waiting)];
-                                   Channel& b = channels[size_t(ch)];
-                                   Channel& oldA = fadeChannels[size_t(waiting)];
-                                   Channel& oldB = fadeChannels[size_t(ch)];
-                                   auto o = lanesOf(oldA, oldB);
-                                   auto s = lanesOf(a, b);
-                                   samples(Detail::TwoChannels<SampleType>{
-                                               in[waiting] + offset, in[ch] + offset,
-                                               out[waiting] + offset, out[ch] + offset},
-                                           o, s);
-                                   split(o, oldA, oldB);
-                                   split(s, a, b);
-                                   waiting = -1;
-                               });
+    Detail::forEachFirstReader(
+        in, numChannels,
+        [&](int32_t ch)
+        {
+            if (waiting < 0)
+            {
+                waiting = ch;
+                return;
+            }
+            Channel& a = channels[size_t(waiting)];
+            Channel& b = channels[size_t(ch)];
+            Channel& oldA = fadeChannels[size_t(waiting)];
+            Channel& oldB = fadeChannels[size_t(ch)];
+            auto o = lanesOf(oldA, oldB);
+            auto s = lanesOf(a, b);
+            samples(Detail::TwoChannels<SampleType>{in[waiting] + offset, in[ch] + offset,
+                                                    out[waiting] + offset, out[ch] + offset},
+                    o, s);
+            split(o, oldA, oldB);
+            split(s, a, b);
+            waiting = -1;
+        });
     if (waiting >= 0)
         one(waiting);
 #else
@@ -395,6 +405,8 @@ template <typename SampleType>
 int32_t GlidingFilter::run(SampleType** in, SampleType** out, int32_t numChannels,
                            int32_t numSamples, bool mayStopEarly)
 {
+    for (size_t ch = 0; ch < ranLast.size(); ++ch)
+        ranLast[ch] = ch < size_t(std::max(numChannels, 0));
     int32_t offset = 0;
     while (offset < numSamples && active)
     {

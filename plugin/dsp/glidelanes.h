@@ -29,8 +29,7 @@ template <typename V> struct GlideLanes
 
 // One sample of the direct form II: w = x - a·w, y = b·w. Only a1·w1 waits for the newest
 // state; the rest is formed while it is computed (half the latency of the written order).
-template <typename V>
-V formTwo(const ToneStack::BilinearDesign& d, V x, V& w1, V& w2, V& w3)
+template <typename V> V formTwo(const ToneStack::BilinearDesign& d, V x, V& w1, V& w2, V& w3)
 {
     const V older = x - d.a2 * w2 - d.a3 * w3;
     const V past = d.b1 * w1 + d.b2 * w2 + d.b3 * w3;

@@ -17,10 +17,7 @@ class SwitchFade
 public:
     static constexpr double kSeconds = 0.01;
 
-    void setSampleRate(double sampleRate)
-    {
-        length = samplesIn(kSeconds, sampleRate);
-    }
+    void setSampleRate(double sampleRate) { length = samplesIn(kSeconds, sampleRate); }
     // Starts from `wet` without a fade: the first block after activation has nothing to fade
     // from.
     void settleAt(bool wet)
@@ -50,10 +47,7 @@ public:
     }
 
 private:
-    int32_t step(int32_t p) const
-    {
-        return target ? std::min(length, p + 1) : std::max(0, p - 1);
-    }
+    int32_t step(int32_t p) const { return target ? std::min(length, p + 1) : std::max(0, p - 1); }
 
     int32_t length = 441;
     int32_t position = 441;

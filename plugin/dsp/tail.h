@@ -25,11 +25,14 @@ inline int32_t toneStackTailSamples(double sampleRate, double c1 = ToneStack::kC
                                     double r1 = ToneStack::kR1, double r2 = ToneStack::kR2,
                                     double r3 = ToneStack::kR3, double r4 = ToneStack::kR4)
 {
+    if (!(sampleRate > 0))
+        return 0;
     // Measured within the rates a host may use, and scaled beyond them.
-    const double measuredRate = std::clamp(std::isfinite(sampleRate) ? sampleRate : 1e3, 1e3, 2e6);
+    const double measuredRate = std::clamp(sampleRate, 1e3, 2e6);
     if (measuredRate != sampleRate)
-        return int32_t(std::min(2e9, toneStackTailSamples(measuredRate, c1, c2, c3, r1, r2, r3,
-                                                          r4) * (std::fabs(sampleRate) / measuredRate)));
+        return int32_t(
+            std::min(2e9, toneStackTailSamples(measuredRate, c1, c2, c3, r1, r2, r3, r4) *
+                              (std::fabs(sampleRate) / measuredRate)));
     // Far below the floor for this long, a decay of real poles does not come back.
     const size_t quietRun = std::max<size_t>(64, size_t(sampleRate * 0.05));
     std::vector<double> magnitudes;

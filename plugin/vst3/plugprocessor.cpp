@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace Veldrane::Kelmora
 {
@@ -71,14 +72,31 @@ void passOrClear(BusChannels in, BusChannels out, int32 first, size_t bytes, boo
     }
 }
 
+// The longest ring-out of any voicing at `rate` (the voicing may change while the host plays),
+// measured once per rate for the whole module: hosts set up many instances at the same rate.
+// Called from set-up and construction, never from audio.
+int32 tailAt(double rate)
+{
+    static std::mutex guard;
+    static double measuredRate = 0;
+    static int32 measured = 0;
+    const std::lock_guard<std::mutex> lock(guard);
+    if (rate != measuredRate)
+    {
+        measured = longestToneStackTailSamples(rate);
+        measuredRate = rate;
+    }
+    return measured;
+}
+
 } // namespace
 
-PlugProcessor::PlugProcessor()
+PlugProcessor::PlugProcessor() : tailSamples(tailAt(sampleRate))
 {
     setControllerClass(MyControllerUID);
 }
 
-// The channels of one block as the filter sees them, and the scratch it may use.
+// The channels of one block as the filter sees them.
 struct PlugProcessor::Channels
 {
     BusChannels in, out;
@@ -111,7 +129,7 @@ tresult PLUGIN_API PlugProcessor::setBusArrangements(SpeakerArrangement* inputs,
 tresult PLUGIN_API PlugProcessor::setupProcessing(ProcessSetup& setup)
 {
     sampleRate = setup.sampleRate;
-    measureTail();
+    tailSamples = tailAt(sampleRate);
     sendSampleRate();
     return AudioEffect::setupProcessing(setup);
 }
@@ -131,18 +149,7 @@ void PlugProcessor::sendSampleRate()
 // The filter's own decay: hosts keep calling process() this long after the input falls silent.
 uint32 PLUGIN_API PlugProcessor::getTailSamples()
 {
-    if (tailRate != sampleRate)
-        measureTail();
     return uint32(tailSamples);
-}
-
-// Measured once per rate: a few milliseconds at the highest rates.
-void PlugProcessor::measureTail()
-{
-    if (tailRate == sampleRate || !(sampleRate > 0) || !std::isfinite(sampleRate))
-        return;
-    tailSamples = longestToneStackTailSamples(sampleRate);
-    tailRate = sampleRate;
 }
 
 // One history per channel of the negotiated layout (at least stereo), so any layout that is
@@ -297,8 +304,8 @@ tresult PLUGIN_API PlugProcessor::process(ProcessData& data)
     const int32 numSamples = std::max(data.numSamples, int32(0));
     // The block's own sample size: a host may hand over 64-bit blocks that set-up refused.
     const bool doubles = data.symbolicSampleSize != kSample32;
-    const size_t blockBytes = (doubles ? sizeof(Sample64) : sizeof(Sample32)) *
-                              static_cast<size_t>(numSamples);
+    const size_t blockBytes =
+        (doubles ? sizeof(Sample64) : sizeof(Sample32)) * static_cast<size_t>(numSamples);
     const bool silentInput = inBus && everyChannelSilent(*inBus);
 
     if (filter && !fadeStarted && numSamples > 0)
@@ -322,10 +329,10 @@ tresult PLUGIN_API PlugProcessor::process(ProcessData& data)
         return kResultOk;
     }
 
-    const Channels io{in, out,
-                      numSamples > 0 ? std::min({in.count, out.count,
-                                                 static_cast<int32>(filter->states.size())})
-                                     : 0};
+    const Channels io{
+        in, out,
+        numSamples > 0 ? std::min({in.count, out.count, static_cast<int32>(filter->states.size())})
+                       : 0};
     if (numSamples == 0)
     {
         // No sample to touch, but the design is brought up to date.
@@ -337,9 +344,9 @@ tresult PLUGIN_API PlugProcessor::process(ProcessData& data)
     for (int32_t offset = 0; offset < numSamples;)
     {
         applyUpTo(offset);
-        const int32_t end = applied < points.size()
-                                ? std::clamp<int32_t>(points[applied].offset, offset + 1, numSamples)
-                                : numSamples;
+        const int32_t end = applied < points.size() ? std::clamp<int32_t>(points[applied].offset,
+                                                                          offset + 1, numSamples)
+                                                    : numSamples;
         filterSpan(io, offset, end - offset, silentInput, doubles);
         offset = end;
     }

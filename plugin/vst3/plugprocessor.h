@@ -44,10 +44,8 @@ protected:
     struct Channels;
     void apply(const ParameterPoint& point);
     void sendSampleRate();
-    void measureTail();
     bool engaged() const;
-    void filterSpan(const Channels& io, int32_t offset, int32_t n, bool silentInput,
-                    bool doubles);
+    void filterSpan(const Channels& io, int32_t offset, int32_t n, bool silentInput, bool doubles);
     template <typename SampleType>
     void filterChunk(const Channels& io, int32_t offset, int32_t n, bool silentInput);
 
@@ -59,9 +57,8 @@ protected:
     std::atomic<bool> bypass{false};
     std::atomic<Steinberg::int32> voicing{0}; // an index into kVoicings
     double sampleRate = 44100.0;
-    // The filter's ring-out at tailRate, measured on the UI thread.
-    Steinberg::int32 tailSamples = 0;
-    double tailRate = 0;
+    // The filter's ring-out at sampleRate, measured on the UI thread.
+    Steinberg::int32 tailSamples;
     std::unique_ptr<GlidingFilter> filter;
     // Blocks are filtered in pieces of at most kChunk samples, so that per-channel scratch
     // buffers of that length serve any block: silence for channels without input, and the

@@ -73,8 +73,8 @@ TEST(GlidingFilter, TheHandOverToTheGlideKeepsTheSignal)
         for (Knobs k : {Knobs{0.5f, 0.5f, 0.5f, 0.25f}, Knobs{1.0f, 0.0f, 1.0f, 0.25f},
                         Knobs{0.1f, 0.9f, 0.0f, 0.25f}})
         {
-            SCOPED_TRACE(testing::Message() << rate << " Hz, " << k.low << "/" << k.mid << "/"
-                                            << k.high);
+            SCOPED_TRACE(testing::Message()
+                         << rate << " Hz, " << k.low << "/" << k.mid << "/" << k.high);
             const int warm = int(rate * 0.2);
             std::vector<float> in = noise(warm + 4, 2);
             Filter plain;
@@ -102,12 +102,55 @@ TEST(GlidingFilter, TheHandOverToTheGlideKeepsTheSignal)
         }
 }
 
+// A new rate while the histories hold a signal (a host that sets up without deactivating):
+// the filter starts afresh instead of meeting a history of another rate with new coefficients.
+TEST(GlidingFilter, ANewRateStartsTheHistoriesAfresh)
+{
+    GlidingFilter gliding;
+    gliding.setChannelCount(1);
+    const std::vector<float> in = noise(48000, 9);
+    run(gliding, in, 8000, 4096, [](int) { return Knobs{1.0f, 0.5f, 0.5f, 0.25f}; });
+    const std::vector<float> out = run(gliding, in, 705600, 4096,
+                                       [](int) {
+                                           return Knobs{1.0f, 0.5f, 0.5f, 0.25f};
+                                       });
+    GlidingFilter fresh;
+    fresh.setChannelCount(1);
+    EXPECT_EQ(out, run(fresh, in, 705600, 4096,
+                       [](int) {
+                           return Knobs{1.0f, 0.5f, 0.5f, 0.25f};
+                       }));
+}
+
+// A channel the host leaves out while a glide runs (a bus that shrinks for a while) does not
+// come back with a history of the old design meeting the new one: it starts afresh.
+TEST(GlidingFilter, AChannelLeftOutOfAGlideComesBackWithoutABurst)
+{
+    const double rate = 705600;
+    const int n = 8192;
+    std::vector<float> a = noise(n, 11), b = noise(n, 12);
+    GlidingFilter filter;
+    filter.setChannelCount(2);
+    float* both[] = {a.data(), b.data()};
+    processAudio<float>(both, both, filter, rate, 2, n, 0.25f, 1.0f, 0.3f, 0.25f);
+    std::vector<float> alone = noise(n, 13);
+    float* first[] = {alone.data()};
+    processAudio<float>(first, first, filter, rate, 1, n, 1.0f, 0.5f, 0.85f, 0.25f);
+    ASSERT_FALSE(filter.gliding());
+    const std::vector<float> nextA = noise(n, 14), nextB = noise(n, 15);
+    std::copy(nextA.begin(), nextA.end(), a.begin());
+    std::copy(nextB.begin(), nextB.end(), b.begin());
+    processAudio<float>(both, both, filter, rate, 2, n, 1.0f, 0.5f, 0.85f, 0.25f);
+    for (float v : b)
+        ASSERT_LT(std::fabs(v), 1.5f);
+}
+
 // Low 0 with Mid 1 runs the precise design: a glide into it and out of it hands the history
 // to the design that runs, and the output stays within a decibel of the steady peaks.
 TEST(GlidingFilter, GlidesIntoAndOutOfThePreciseDesign)
 {
-    const Knobs settings[] = {{0.5f, 1.0f, 0.5f, 0.25f}, {0.0f, 1.0f, 0.5f, 0.25f},
-                              {0.3f, 0.2f, 0.5f, 0.25f}};
+    const Knobs settings[] = {
+        {0.5f, 1.0f, 0.5f, 0.25f}, {0.0f, 1.0f, 0.5f, 0.25f}, {0.3f, 0.2f, 0.5f, 0.25f}};
     const std::vector<float> in = noise(48000 * 3, 5);
     const auto peak = [](const std::vector<float>& v)
     {

@@ -16,20 +16,13 @@ namespace
 // coefficients to a history the old ones made, peaks at up to 400 times the steady output on
 // the first two moves.
 const KnobMove kMoves[] = {
-    {kHighId, 1.0, 0.0, 0.0, 256, 48000},
-    {kHighId, 0.5, 0.4, 0.0, 256, 192000},
-    {kMidId, 1.0, 0.0, 0.0, 64, 768000},
-    {kMidId, 0.0, 1.0, 0.0, 4096, 8000},
-    {kLowId, 0.0, 1.0, 0.0, 1, 44100},
-    {kLowId, 1.0, 0.0, 0.0, 37, 96000},
-    {kLowId, 1.0, 0.0, 0.0, 256, 192000},
-    {kHighId, 1.0, 0.0, 1.0, 512, 192000},
-    {kHighId, 0.0, 1.0, 0.1, 512, 192000},
-    {kLowId, 0.0, 1.0, 0.05, 32, 48000, 4},
-    {kMidId, 0.2, 0.9, 0.02, 1024, 384000, 8},
-    {kHighId, 1.0, 0.0, 0.3, 4096, 22050, 16},
-    {kMidId, 1.0, 0.0, 0.0, 3, 11025},
-    {kGainId, 0.25, 1.0, 0.0, 128, 48000},
+    {kHighId, 1.0, 0.0, 0.0, 256, 48000},      {kHighId, 0.5, 0.4, 0.0, 256, 192000},
+    {kMidId, 1.0, 0.0, 0.0, 64, 768000},       {kMidId, 0.0, 1.0, 0.0, 4096, 8000},
+    {kLowId, 0.0, 1.0, 0.0, 1, 44100},         {kLowId, 1.0, 0.0, 0.0, 37, 96000},
+    {kLowId, 1.0, 0.0, 0.0, 256, 192000},      {kHighId, 1.0, 0.0, 1.0, 512, 192000},
+    {kHighId, 0.0, 1.0, 0.1, 512, 192000},     {kLowId, 0.0, 1.0, 0.05, 32, 48000, 4},
+    {kMidId, 0.2, 0.9, 0.02, 1024, 384000, 8}, {kHighId, 1.0, 0.0, 0.3, 4096, 22050, 16},
+    {kMidId, 1.0, 0.0, 0.0, 3, 11025},         {kGainId, 0.25, 1.0, 0.0, 128, 48000},
 };
 
 // The corner where the network loses an order (Low 0 with Mid 1), into it and out of it.

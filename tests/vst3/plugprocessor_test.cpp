@@ -143,9 +143,8 @@ TEST(ProcessorParameters, KnobValuesAreClampedIntoTheUnitRange)
         double sent;
         float held;
     };
-    const Case cases[] = {{1e39, 1.0f},  {-1e300, 0.0f}, {-1.0, 0.0f},
-                          {2.0, 1.0f},   {1.0000001, 1.0f}, {-1e-50, 0.0f},
-                          {0.3, 0.3f}};
+    const Case cases[] = {{1e39, 1.0f},      {-1e300, 0.0f}, {-1.0, 0.0f}, {2.0, 1.0f},
+                          {1.0000001, 1.0f}, {-1e-50, 0.0f}, {0.3, 0.3f}};
     const size_t fieldOf[] = {0, 1, 2, 3};
     const ParamID tags[] = {kLowId, kMidId, kHighId, kGainId};
     for (size_t k = 0; k < 4; ++k)

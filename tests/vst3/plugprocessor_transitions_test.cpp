@@ -49,23 +49,6 @@ struct Session
     }
 };
 
-Stereo sine(double hz, double rate, int frames, double amplitude = 0.5)
-{
-    Stereo s;
-    for (int i = 0; i < frames; ++i)
-        s.left.push_back(float(amplitude * std::sin(6.283185307179586 * hz * i / rate)));
-    s.right = s.left;
-    return s;
-}
-
-double largestStep(const std::vector<float>& v, size_t from, size_t to)
-{
-    double step = 0;
-    for (size_t i = std::max<size_t>(from, 1); i < to; ++i)
-        step = std::max(step, std::fabs(double(v[i]) - double(v[i - 1])));
-    return step;
-}
-
 // Switching the effect out and in crossfades over about 10 ms: no step larger than the
 // steady ones of the dry and the filtered sine. Once faded out the output is the input bit
 // for bit, and once faded back in it is what a processor never switched out gives, because
@@ -78,7 +61,7 @@ TEST(ProcessorSwitching, BypassAndOnCrossfadeAndTheFilterRunsOn)
         for (int32 blockSize : {1, 100, 512})
         {
             SCOPED_TRACE(testing::Message() << "tag " << tag << ", blocks of " << blockSize);
-            const Stereo dry = sine(1000, rate, 3 * second);
+            const Stereo dry = sine(1000, 0.5, rate, 3 * second);
             Stereo steady = dry, switched = dry;
             Session never(rate, blockSize, {{kLowId, 1.0}, {kHighId, 0.0}});
             never.run(steady, 0, 3 * second);
@@ -115,7 +98,7 @@ TEST(ProcessorSilence, TheTailRingsOutThenTheNextToneStartsAfresh)
             EXPECT_GT(tail, uint32(rate * 0.1));
             EXPECT_LT(tail, uint32(rate * 2.0));
             const int32 toneFrames = int32(rate);
-            Stereo tone = sine(80, rate, toneFrames, 1.0);
+            Stereo tone = sine(80, 1.0, rate, toneFrames);
             s.run(tone, 0, toneFrames);
             const double steadyStep = largestStep(tone.left, toneFrames / 2, toneFrames);
 
@@ -133,7 +116,7 @@ TEST(ProcessorSilence, TheTailRingsOutThenTheNextToneStartsAfresh)
             EXPECT_EQ(flags, 0b11u) << "not silent within the reported tail";
             EXPECT_TRUE(s.h.processor->filter->atRest());
 
-            Stereo back = sine(80, rate, 4096, 1.0), fresh = back;
+            Stereo back = sine(80, 1.0, rate, 4096), fresh = back;
             s.run(back, 0, 4096);
             Session f(rate, blockSize, {{kLowId, 1.0}});
             f.run(fresh, 0, 4096);
@@ -158,7 +141,7 @@ TEST(ProcessorEdges, NullChannelPointersNeverCrash)
                 block.input.silenceFlags = silenceFlags;
                 EXPECT_EQ(h.run(block), kResultOk);
                 for (float v : outLeft)
-                    ASSERT_EQ(v, 0.0f); // silence in, fresh filter: silence out
+                    ASSERT_EQ(v, 0.0f);              // silence in, fresh filter: silence out
                 EXPECT_EQ(right, noise(samples, 2)); // the input is never written
                 Block both({nullptr, nullptr}, {nullptr, nullptr}, samples);
                 EXPECT_EQ(h.run(both), kResultOk);

@@ -1,9 +1,9 @@
 // What a knob move does to the sound, through the processor as a host drives it, beside the
 // plain form that designs once a block and applies the new coefficients to the old history:
 // the output's peak on noise, and the largest sample step on a 1 kHz sine, against the larger
-// figure of the two settings held steady; then switching and silence. With --stability instead: the outermost pole of
-// designs on the straight line between two settings, and between that line and a third, which
-// the filter passes through while it glides.
+// figure of the two settings held steady; then switching and silence. With --stability instead: the
+// outermost pole of designs on the straight line between two settings, and between that line and a
+// third, which the filter passes through while it glides.
 
 #include "knobmoves.h"
 
@@ -34,7 +34,9 @@ Runner plainFormRunner()
         Filter filter;
         filter.states.resize(2);
         float knobs[] = {0.5f, 0.5f, 0.5f, 0.25f};
-        const auto slot = [](ParamID t) { return t == kLowId ? 0 : t == kMidId ? 1 : t == kHighId ? 2 : 3; };
+        const auto slot = [](ParamID t) {
+            return t == kLowId ? 0 : t == kMidId ? 1 : t == kHighId ? 2 : 3;
+        };
         knobs[slot(tag)] = float(before);
         Stereo out{input.left, input.right};
         const int32_t frames = int32_t(input.left.size());
@@ -50,7 +52,8 @@ Runner plainFormRunner()
                 auto* queue = block.changes.getParameterData(q);
                 Steinberg::int32 offset = 0;
                 double value = 0;
-                if (queue->getPoint(queue->getPointCount() - 1, offset, value) == Steinberg::kResultOk)
+                if (queue->getPoint(queue->getPointCount() - 1, offset, value) ==
+                    Steinberg::kResultOk)
                     knobs[slot(queue->getParameterId())] = float(value);
             }
             processAudio<float>(p, p, filter, rate, 2, n, knobs[0], knobs[1], knobs[2], knobs[3]);
@@ -88,8 +91,8 @@ int stabilityTable()
     std::uniform_real_distribution<double> u(0, 1);
     const auto knob = [&] { return u(rng) < 0.3 ? (u(rng) < 0.5 ? 0.0 : 1.0) : u(rng); };
     std::printf("%8s %10s %16s\n", "rate", "designs", "outermost pole");
-    for (double rate : {8000.0, 11025.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0,
-                        384000.0, 768000.0})
+    for (double rate :
+         {8000.0, 11025.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0, 768000.0})
     {
         long designs = 0;
         Harness::Extended worst = -1;
@@ -100,7 +103,8 @@ int stabilityTable()
                 v = knob();
             const auto a = designAt(rate, k), b = designAt(rate, k + 3), c = designAt(rate, k + 6);
             for (int j = 1; j < 20; ++j)
-                for (const auto& d : {between(a, b, j / 20.0), between(between(a, c, u(rng)), b, j / 20.0)})
+                for (const auto& d :
+                     {between(a, b, j / 20.0), between(between(a, c, u(rng)), b, j / 20.0)})
                 {
                     CoefficientSet<double> set;
                     set.a1 = d.a1, set.a2 = d.a2, set.a3 = d.a3;
@@ -112,23 +116,6 @@ int stabilityTable()
         std::printf("%8.0f %10ld %16.3Lg\n", rate, designs, (long double)worst);
     }
     return 0;
-}
-
-Stereo sineAt(double hz, double amplitude, double rate, int frames)
-{
-    Stereo s;
-    for (int i = 0; i < frames; ++i)
-        s.left.push_back(float(amplitude * std::sin(6.283185307179586 * hz * i / rate)));
-    s.right = s.left;
-    return s;
-}
-
-double largestStep(const std::vector<float>& v, size_t from, size_t to)
-{
-    double step = 0;
-    for (size_t i = std::max<size_t>(from, 1); i < to && i < v.size(); ++i)
-        step = std::max(step, std::fabs(double(v[i]) - double(v[i - 1])));
-    return step;
 }
 
 // Runs `s` from `start` for `frames` through `h` in blocks of 512, in place; `change` goes with
@@ -157,7 +144,7 @@ void switchesAndSilence()
     const double rate = 48000;
     const int second = 48000;
     {
-        const Stereo dry = sineAt(1000, 0.5, rate, 4 * second);
+        const Stereo dry = sine(1000, 0.5, rate, 4 * second);
         Stereo steady = dry, switched = dry;
         ProcessorRig never(false), h(false);
         startAt(never, rate, {{kLowId, 1.0}, {kHighId, 0.0}});
@@ -166,8 +153,8 @@ void switchesAndSilence()
         feed(h, switched, 0, second);
         feed(h, switched, second, 2 * second, kBypassId, 1.0);
         feed(h, switched, 3 * second, second, kBypassId, 0.0);
-        const double steadyStep =
-            std::max(largestStep(steady.left, second / 2, 4 * second), largestStep(dry.left, 0, 4 * second));
+        const double steadyStep = std::max(largestStep(steady.left, second / 2, 4 * second),
+                                           largestStep(dry.left, 0, 4 * second));
         std::printf("bypass in and out, 1 kHz sine: largest step %.4f, steady %.4f (x%.3g)\n",
                     largestStep(switched.left, second / 2, 4 * second), steadyStep,
                     largestStep(switched.left, second / 2, 4 * second) / steadyStep);
@@ -186,17 +173,18 @@ void switchesAndSilence()
     {
         ProcessorRig h(false);
         startAt(h, rate, {{kLowId, 1.0}});
-        Stereo tone = sineAt(80, 1.0, rate, second);
+        Stereo tone = sine(80, 1.0, rate, second);
         feed(h, tone, 0, second);
         const int tail = int(h.processor->getTailSamples());
-        Stereo quiet{std::vector<float>(size_t(tail + 512), 0.0f), std::vector<float>(size_t(tail + 512), 0.0f)};
+        Stereo quiet{std::vector<float>(size_t(tail + 512), 0.0f),
+                     std::vector<float>(size_t(tail + 512), 0.0f)};
         feed(h, quiet, 0, tail + 512, 0, 0, true);
         const double steadyStep = largestStep(tone.left, second / 2, second);
         std::printf("80 Hz tone, then flagged silence: step %.4f at the silence, steady %.4f; "
                     "tail %d samples (%.0f ms)\n",
                     std::fabs(double(quiet.left[0]) - double(tone.left.back())), steadyStep, tail,
                     1000.0 * tail / rate);
-        Stereo back = sineAt(80, 1.0, rate, 4096), fresh = back;
+        Stereo back = sine(80, 1.0, rate, 4096), fresh = back;
         feed(h, back, 0, 4096);
         ProcessorRig f(false);
         startAt(f, rate, {{kLowId, 1.0}});
@@ -216,16 +204,26 @@ int main(int argc, char** argv)
         return stabilityTable();
     const Row rows[] = {
         {"High 1 -> 0, one step (noise, blocks of 256)", {kHighId, 1, 0, 0, 256, 0}, Signal::Noise},
-        {"High 0.5 -> 0.4, one step (noise, blocks of 256)", {kHighId, 0.5, 0.4, 0, 256, 0}, Signal::Noise},
+        {"High 0.5 -> 0.4, one step (noise, blocks of 256)",
+         {kHighId, 0.5, 0.4, 0, 256, 0},
+         Signal::Noise},
         {"Mid 1 -> 0, one step (noise, blocks of 256)", {kMidId, 1, 0, 0, 256, 0}, Signal::Noise},
-        {"High 1 -> 0 ramped over 1 s (low-passed noise, blocks of 512)", {kHighId, 1, 0, 1.0, 512, 0}, Signal::LowPassedNoise},
-        {"High 0 -> 1 ramped over 0.1 s (noise, blocks of 512)", {kHighId, 0, 1, 0.1, 512, 0}, Signal::Noise},
+        {"High 1 -> 0 ramped over 1 s (low-passed noise, blocks of 512)",
+         {kHighId, 1, 0, 1.0, 512, 0},
+         Signal::LowPassedNoise},
+        {"High 0 -> 1 ramped over 0.1 s (noise, blocks of 512)",
+         {kHighId, 0, 1, 0.1, 512, 0},
+         Signal::Noise},
         {"Low 0 -> 1, one step (noise, blocks of 256)", {kLowId, 0, 1, 0, 256, 0}, Signal::Noise},
         {"Low 1 -> 0, one step (noise, blocks of 256)", {kLowId, 1, 0, 0, 256, 0}, Signal::Noise},
-        {"Gain 0.25 -> 1, one step (noise, blocks of 256)", {kGainId, 0.25, 1, 0, 256, 0}, Signal::Noise},
+        {"Gain 0.25 -> 1, one step (noise, blocks of 256)",
+         {kGainId, 0.25, 1, 0, 256, 0},
+         Signal::Noise},
         {"High 1 -> 0, one step (1 kHz sine, step)", {kHighId, 1, 0, 0, 256, 0}, Signal::Sine},
         {"Mid 0 -> 1, one step (1 kHz sine, step)", {kMidId, 0, 1, 0, 256, 0}, Signal::Sine},
-        {"Gain 1 -> 0.25, one step (1 kHz sine, step)", {kGainId, 1, 0.25, 0, 256, 0}, Signal::Sine},
+        {"Gain 1 -> 0.25, one step (1 kHz sine, step)",
+         {kGainId, 1, 0.25, 0, 256, 0},
+         Signal::Sine},
     };
     std::printf("%-66s %8s %22s %22s\n", "move", "rate", "plain form", "plug-in");
     for (const Row& row : rows)
