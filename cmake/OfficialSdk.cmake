@@ -125,7 +125,7 @@ endfunction()
 function(rumblet_add_official_bundle)
     target_link_libraries(rumblet_plugin PUBLIC vstgui_support)
 
-    smtg_add_vst3plugin(rumblet PACKAGE_NAME rumblet SOURCES_LIST plugfactory.cpp)
+    smtg_add_vst3plugin(rumblet PACKAGE_NAME rumblet SOURCES_LIST vst3/plugfactory.cpp)
     # smtg_add_vst3plugin added the platform's module entry; it calls the hooks of both.
     rumblet_module_entry_source(entry)
     set_source_files_properties("${entry}" PROPERTIES COMPILE_DEFINITIONS
@@ -151,10 +151,10 @@ function(rumblet_add_official_bundle)
     elseif(UNIX)
         # Only the module's entry points leave it, as in the default build.
         target_link_options(rumblet PRIVATE
-            "LINKER:--version-script=${CMAKE_CURRENT_SOURCE_DIR}/rumblet.map"
+            "LINKER:--version-script=${CMAKE_CURRENT_SOURCE_DIR}/vst3/rumblet.map"
             "LINKER:--no-undefined")
         set_property(TARGET rumblet APPEND PROPERTY LINK_DEPENDS
-            "${CMAKE_CURRENT_SOURCE_DIR}/rumblet.map")
+            "${CMAKE_CURRENT_SOURCE_DIR}/vst3/rumblet.map")
     endif()
 
     get_target_property(package rumblet SMTG_PLUGIN_PACKAGE_PATH)
