@@ -19,7 +19,25 @@ TEST(InfoCommand, ListsClassesBusesAndParametersAsJson)
           "\"tag\":100,\"title\":\"Bypass\"", "\"flags\":65537", "\"tag\":102,\"title\":\"Low\"",
           "\"tag\":103,\"title\":\"Mid\"", "\"tag\":104,\"title\":\"High\"",
           "\"tag\":110,\"title\":\"Gain\"", "\"default\":0.25",
-          "\"tag\":1000,\"title\":\"On\",\"shortTitle\":\"On\",\"units\":\"On/Off\""})
+          "\"tag\":1000,\"title\":\"On\",\"shortTitle\":\"On\",\"units\":\"On/Off\"",
+          "\"tag\":120,\"title\":\"Voicing\"", "\"stepCount\":25", "\"flags\":9",
+          "\"valueStrings\":[\"Original\",\"Tweed Bass '59\",", "\"Vintage Bright '62\"]"})
+    {
+        const size_t found = run.out.find(expected, at);
+        ASSERT_NE(found, std::string::npos) << expected << " in order in " << run.out;
+        at = found;
+    }
+}
+
+// A list parameter's values, under it, with the normalized value that selects each.
+TEST(InfoCommand, ListsAListParametersValueTexts)
+{
+    const CommandResult run = runVst3host({"info", RUMBLET_BUNDLE});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    size_t at = run.out.find("Voicing");
+    ASSERT_NE(at, std::string::npos) << run.out;
+    for (const char* expected : {"0  0.0000  Original", "1  0.0400  Tweed Bass '59",
+                                 "25  1.0000  Vintage Bright '62"})
     {
         const size_t found = run.out.find(expected, at);
         ASSERT_NE(found, std::string::npos) << expected << " in order in " << run.out;
