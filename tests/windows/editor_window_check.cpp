@@ -15,6 +15,7 @@
 
 #include <windows.h>
 // After windows.h, whose types it uses.
+#include <ole2.h>
 #include <psapi.h>
 
 #include <algorithm>
@@ -126,7 +127,7 @@ bool showEditor(Vst::IEditController& controller, int seconds)
         return std::puts("editor: the controller created no view"), false;
     ViewRect size;
     view->getSize(&size);
-    HWND window = CreateWindowExW(0, L"STATIC", L"rumblet", WS_POPUP | WS_VISIBLE, 0, 0,
+    HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
                                   size.getWidth(), size.getHeight(), nullptr, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
     auto frame = owned(new HostFrame);
@@ -155,6 +156,9 @@ int main(int argc, char** argv)
         return std::puts("usage: editor_window_check BUNDLE [ROUNDS | --show SECONDS]"), 2;
     const bool show = argc > 3 && std::string(argv[2]) == "--show";
     const int rounds = show ? 0 : std::max(argc > 2 ? std::atoi(argv[2]) : 20, 4);
+    // Hosts start COM before they load plug-ins; VSTGUI's image decoder (WIC), which the
+    // editor's bitmaps need, is a COM object created when the module loads.
+    OleInitialize(nullptr);
 
     auto host = owned(new Vst::HostApplication);
     Vst::PluginContextFactory::instance().setPluginContext(host);
