@@ -9,8 +9,8 @@ using namespace RumbletBench;
 namespace
 {
 
-// The peer: Faust's Bassman tone stack, generated in single precision, both channels in one
-// loop, its knobs where ours are.
+// The peer: Faust's tone stack (the Tweed Bass '59 set), generated in single precision, both
+// channels in one loop, its knobs where ours are.
 void faustBlock(benchmark::State& state)
 {
     const int frames = int(state.range(0));
