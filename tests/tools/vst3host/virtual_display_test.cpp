@@ -63,15 +63,20 @@ protected:
     static void SetUpTestSuite() { ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0); }
 };
 
-TEST_F(VirtualDisplayTest, AcceptsConnectionsUntilDestroyed)
+TEST_F(VirtualDisplayTest, ServesConnectionsUntilDestroyed)
 {
-    std::string name;
+    xcb_connection_t* connection = nullptr;
     {
         vst3host::VirtualDisplay display(1920, 1200);
-        name = display.getName();
-        EXPECT_TRUE(accepts(name, 1920, 1200));
+        EXPECT_TRUE(accepts(display.getName(), 1920, 1200));
+        connection = xcb_connect(display.getName().c_str(), nullptr);
+        ASSERT_FALSE(xcb_connection_has_error(connection));
     }
-    EXPECT_FALSE(accepts(name));
+    // Another display started in parallel may take the freed number at once, so the test asks
+    // the connection it made to this server rather than connecting to the name again.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    EXPECT_TRUE(xcb_connection_has_error(connection));
+    xcb_disconnect(connection);
     EXPECT_TRUE(hasNoChildLeft());
 }
 

@@ -175,8 +175,11 @@ VirtualDisplay::VirtualDisplay(int width, int height)
     const std::string screen = std::to_string(std::max(width, kMinWidth)) + "x" +
                                std::to_string(std::max(height, kMinHeight)) + "x24";
     const std::string readyFd = std::to_string(fds.ready[1]);
-    std::vector<const char*> argv{"Xvfb",         "-displayfd", readyFd.c_str(), "-screen", "0",
-                                  screen.c_str(), "-nolisten",  "tcp",           nullptr};
+    // -noreset: by default the server resets when its last client leaves, and refuses the
+    // clients that come during the reset.
+    std::vector<const char*> argv{"Xvfb",     "-displayfd",   readyFd.c_str(), "-screen",
+                                  "0",        screen.c_str(), "-nolisten",     "tcp",
+                                  "-noreset", nullptr};
     const pid_t parent = getpid();
     pid = fork();
     if (pid == 0)
