@@ -13,7 +13,11 @@
 #include "vstgui/lib/cframe.h"
 #include "vstgui/lib/controls/cknob.h"
 #include "vstgui/lib/controls/coptionmenu.h"
+#include "vstgui/lib/events.h"
 #include "vstgui/plugin-bindings/vst3editor.h"
+#ifdef RUMBLET_OFFICIAL_VSTGUI
+#include "vstgui/lib/cdatabrowser.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -283,9 +287,9 @@ TEST_F(EditorWiring, TheHostsVoicingMovesTheMenuAndTheCurve)
     EXPECT_NE(curveOf(display()), expectedCurve(display(), 48000, 0.5f, 0.5f, 0.5f));
 }
 
-#ifndef RUMBLET_OFFICIAL_VSTGUI
 // The voicing menu of the editor, driven as the window drives it: mouse and keys reach the
-// frame, which hands them to the open list. Rows of the list are 18 points high.
+// frame, which hands them to the open list. The official library fades its list in and out on
+// its timers, which the host's run loop serves between the user's actions.
 class VoicingMenu : public EditorWiring
 {
 protected:
@@ -301,16 +305,14 @@ protected:
 
     void click(VSTGUI::CPoint where)
     {
-        frame->onMouseMoved(where, VSTGUI::CButtonState());
-        frame->onMouseDown(where, VSTGUI::CButtonState(VSTGUI::kLButton));
-        frame->onMouseUp(where, VSTGUI::CButtonState(VSTGUI::kLButton));
-    }
-
-    void clickMenu()
-    {
-        VSTGUI::CPoint centre = menu->getViewSize().getCenter();
-        menu->localToFrame(centre);
-        click(centre);
+        const VSTGUI::MouseEventButtonState left(VSTGUI::MouseButton::Left);
+        VSTGUI::MouseMoveEvent move(where);
+        frame->dispatchEvent(move);
+        VSTGUI::MouseDownEvent down(where, left);
+        down.clickCount = 1;
+        frame->dispatchEvent(down);
+        VSTGUI::MouseUpEvent up(where, left);
+        frame->dispatchEvent(up);
     }
 
     void press(VSTGUI::VirtualKey key)
@@ -320,9 +322,70 @@ protected:
         frame->dispatchEvent(event);
     }
 
+    bool listOpen() const { return frame->getModalView() != nullptr; }
+
+    void openList()
+    {
+        VSTGUI::CPoint centre = menu->getViewSize().getCenter();
+        menu->localToFrame(centre);
+        click(centre);
+        ASSERT_TRUE(EditorCapture::serveUntil(*editor, [&] { return listOpen(); }));
+        ASSERT_TRUE(EditorCapture::serveUntil(*editor, [&] { return listShown(); }));
+    }
+
+    // Lets the list finish closing; false if it stays open.
+    bool listCloses()
+    {
+        return EditorCapture::serveUntil(*editor, [&] { return !listOpen(); });
+    }
+
+#ifdef RUMBLET_OFFICIAL_VSTGUI
+    // The official list is a data browser on a layer over the whole frame; it takes clicks once
+    // its fade-in has begun.
+    VSTGUI::CDataBrowser* browser() const
+    {
+        std::vector<VSTGUI::CDataBrowser*> found;
+        collect(frame->getModalView(), found);
+        return found.empty() ? nullptr : found.front();
+    }
+    bool listShown() const
+    {
+        return browser() && browser()->getParentView()->isVisible();
+    }
+    VSTGUI::CPoint entryCentre(int32_t row) const
+    {
+        const VSTGUI::CRect cell = browser()->getCellBounds({row, 0});
+        VSTGUI::CPoint centre = browser()->getViewSize().getTopLeft();
+        centre.offset(cell.getWidth() / 2, cell.top + cell.getHeight() / 2);
+        browser()->getParentView()->localToFrame(centre);
+        return centre;
+    }
+#else
+    // Our list is the modal view itself, 18 points a row, shown at once.
+    bool listShown() const
+    {
+        return listOpen();
+    }
+    VSTGUI::CPoint entryCentre(int32_t row) const
+    {
+        const VSTGUI::CRect list = frame->getModalView()->getViewSize();
+        return VSTGUI::CPoint(list.left + 20, list.top + row * 18 + 9);
+    }
+#endif
+
     int32_t shownVoicing() const
     {
         return voicingFromNormalized(controller->getParamNormalized(kVoicingId));
+    }
+
+    // The host heard of no voicing but `voicing`: the official list performs the value it
+    // keeps when it is dismissed, which changes nothing.
+    bool hostHeardOnly(int32_t voicing) const
+    {
+        for (const auto& call : handler->calls)
+            if (call.kind == 'p' && call.value != float(voicingToNormalized(voicing)))
+                return false;
+        return true;
     }
 
     VSTGUI::COptionMenu* menu = nullptr;
@@ -335,10 +398,8 @@ TEST_F(VoicingMenu, ListsEveryVoicingAndOpensInsideTheFrame)
     for (int32_t i = 0; i < kVoicingCount; ++i)
         EXPECT_EQ(menu->getEntry(i)->getTitle(), kVoicings[size_t(i)].name);
     EXPECT_EQ(menu->getCurrentIndex(), 0);
-    clickMenu();
-    CView* list = frame->getModalView();
-    ASSERT_NE(list, nullptr);
-    const VSTGUI::CRect shown = list->getViewSize();
+    openList();
+    const VSTGUI::CRect shown = frame->getModalView()->getViewSize();
     EXPECT_GE(shown.left, 0);
     EXPECT_GE(shown.top, 0);
     EXPECT_LE(shown.right, frame->getWidth());
@@ -349,14 +410,18 @@ TEST_F(VoicingMenu, ListsEveryVoicingAndOpensInsideTheFrame)
 
 TEST_F(VoicingMenu, ArrowsAndReturnChooseAnEntryAsOneGesture)
 {
-    clickMenu();
+    openList();
+    // The libraries open the list with different highlights; up past the first entry stops
+    // there on both.
+    for (int32_t i = 0; i <= kVoicingCount; ++i)
+        press(VSTGUI::VirtualKey::Up);
     press(VSTGUI::VirtualKey::Down);
     press(VSTGUI::VirtualKey::Down);
     press(VSTGUI::VirtualKey::Up);
     press(VSTGUI::VirtualKey::Down);
     press(VSTGUI::VirtualKey::Down);
     press(VSTGUI::VirtualKey::Return);
-    EXPECT_EQ(frame->getModalView(), nullptr);
+    ASSERT_TRUE(listCloses());
     EXPECT_EQ(shownVoicing(), 3);
     EXPECT_EQ(menu->getCurrentIndex(), 3);
     // Controls hold single-precision values, as the official library's do.
@@ -369,47 +434,51 @@ TEST_F(VoicingMenu, ArrowsAndReturnChooseAnEntryAsOneGesture)
 
 TEST_F(VoicingMenu, EscapeAndAClickOutsideCloseWithoutChoosing)
 {
-    clickMenu();
+    openList();
     press(VSTGUI::VirtualKey::Down);
     press(VSTGUI::VirtualKey::Escape);
-    EXPECT_EQ(frame->getModalView(), nullptr);
+    ASSERT_TRUE(listCloses());
 
-    clickMenu();
+    openList();
     press(VSTGUI::VirtualKey::Down);
     // Over the Low knob, which must not see the click either.
     VSTGUI::CPoint knob = control(kLowId)->getViewSize().getCenter();
     control(kLowId)->localToFrame(knob);
-    ASSERT_FALSE(frame->getModalView()->getViewSize().pointInside(knob));
     click(knob);
-    EXPECT_EQ(frame->getModalView(), nullptr);
+    ASSERT_TRUE(listCloses());
     EXPECT_EQ(shownVoicing(), 0);
-    EXPECT_TRUE(handler->calls.empty());
+    EXPECT_EQ(controller->getParamNormalized(kLowId), 0.5);
+    EXPECT_TRUE(hostHeardOnly(0));
 }
 
 TEST_F(VoicingMenu, AClickOnAnEntryChoosesIt)
 {
-    clickMenu();
-    const VSTGUI::CRect list = frame->getModalView()->getViewSize();
-    click(VSTGUI::CPoint(list.left + 20, list.top + 7 * 18 + 9));
-    EXPECT_EQ(frame->getModalView(), nullptr);
+    openList();
+    click(entryCentre(7));
+    ASSERT_TRUE(listCloses());
     EXPECT_EQ(shownVoicing(), 7);
-    // The list's later columns continue the first: the right arrow moves a whole column.
-    clickMenu();
+    EXPECT_EQ(menu->getCurrentIndex(), 7);
+}
+
+#ifndef RUMBLET_OFFICIAL_VSTGUI
+// Our list lays long menus out in columns: the right arrow moves a whole column.
+TEST_F(VoicingMenu, TheRightArrowMovesAColumn)
+{
+    openList();
     press(VSTGUI::VirtualKey::Right);
     press(VSTGUI::VirtualKey::Enter);
-    EXPECT_GT(shownVoicing(), 7 + 1);
+    EXPECT_GT(shownVoicing(), 1);
 }
+#endif
 
 // A menu that goes with its editor while its list is open leaves nothing behind.
 TEST_F(VoicingMenu, ClosingTheEditorWithTheListOpenChoosesNothing)
 {
-    clickMenu();
-    ASSERT_NE(frame->getModalView(), nullptr);
+    openList();
     closeEditor();
     EXPECT_EQ(shownVoicing(), 0);
     EXPECT_TRUE(handler->calls.empty());
 }
-#endif
 
 TEST_F(EditorWiring, AStateLoadedWhileOpenMovesControlsAndCurve)
 {

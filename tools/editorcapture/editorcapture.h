@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace VSTGUI
@@ -31,6 +32,11 @@ void close(VSTGUI::VST3Editor& editor);
 // Shows on the controls the parameter changes that reached the controller since the editor
 // last looked, as the editor's own timer does.
 void applyPendingParameterChanges(VSTGUI::VST3Editor& editor);
+
+// Serves the open editor's events and timers, as a host's run loop does between a user's
+// actions, until `done` holds or a few seconds pass; true if `done` held. Our layer runs
+// nothing later: there it only asks.
+bool serveUntil(VSTGUI::VST3Editor& editor, const std::function<bool()>& done);
 
 // Draws the open editor at its size and content scale into a PNG file.
 bool writePNG(VSTGUI::VST3Editor& editor, const std::string& path);

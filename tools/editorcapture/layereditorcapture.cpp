@@ -132,6 +132,11 @@ void applyPendingParameterChanges(VSTGUI::VST3Editor& editor)
         found->second->tick();
 }
 
+bool serveUntil(VSTGUI::VST3Editor&, const std::function<bool()>& done)
+{
+    return done();
+}
+
 bool draw(VSTGUI::VST3Editor& editor, VSTGUI::OffscreenImage& image)
 {
     VSTGUI::CFrame* frame = editor.getFrame();

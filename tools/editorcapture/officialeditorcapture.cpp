@@ -25,6 +25,9 @@ namespace EditorCapture
 namespace
 {
 
+// Far longer than any animation of the library's menus.
+constexpr int kServeTimeoutMilliseconds = 5000;
+
 // The host windows of the open editors, which they are attached to.
 std::map<VSTGUI::VST3Editor*, std::unique_ptr<vst3host::EditorHost>>& hosts()
 {
@@ -81,6 +84,13 @@ void close(VSTGUI::VST3Editor& editor)
 void applyPendingParameterChanges(VSTGUI::VST3Editor&)
 {
     Steinberg::UpdateHandler::instance()->triggerDeferedUpdates();
+}
+
+bool serveUntil(VSTGUI::VST3Editor& editor, const std::function<bool()>& done)
+{
+    const auto host = hosts().find(&editor);
+    return host == hosts().end() ? done()
+                                 : host->second->serveUntil(done, kServeTimeoutMilliseconds);
 }
 
 bool writePNG(VSTGUI::VST3Editor& editor, const std::string& path)

@@ -168,6 +168,11 @@ void EditorHost::click(int x, int y)
     runLoop->runFor(kSettleMilliseconds);
 }
 
+bool EditorHost::serveUntil(const std::function<bool()>& done, int timeoutMilliseconds)
+{
+    return runLoop->runUntil(done, timeoutMilliseconds);
+}
+
 void EditorHost::runUntilClosed(const volatile std::sig_atomic_t& interrupted)
 {
     // From the view's size, not the window's: a resize the window took while the editor was

@@ -8,6 +8,7 @@
 #include "pluginterfaces/gui/iplugview.h"
 
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -51,6 +52,9 @@ public:
     WindowCapture captureWhenDrawn();
     // Once the window shows, clicks at (x, y) of the editor, in pixels, and lets it react.
     void click(int x, int y);
+    // Serves the editor's events and timers until `done` holds or the timeout passes; true if
+    // `done` held.
+    bool serveUntil(const std::function<bool()>& done, int timeoutMilliseconds);
     // Serves the editor until the user closes the window or `interrupted` becomes non-zero,
     // resizing the view as the user resizes the window.
     void runUntilClosed(const volatile std::sig_atomic_t& interrupted);

@@ -9,6 +9,17 @@ namespace
 {
 // Past this many separate areas one repaint of their union is cheaper.
 constexpr size_t kMaxInvalidRects = 16;
+
+CButtonState buttonsOf(const MouseEventButtonState& state)
+{
+    int32_t buttons = 0;
+    for (const auto& [button, bit] :
+         {std::pair{MouseButton::Left, kLButton}, std::pair{MouseButton::Middle, kMButton},
+          std::pair{MouseButton::Right, kRButton}})
+        if (state.has(button))
+            buttons |= bit;
+    return CButtonState(buttons);
+}
 } // namespace
 
 CFrame::CFrame(const CRect& size) : CViewContainer(CRect(0, 0, size.getWidth(), size.getHeight()))
@@ -138,7 +149,21 @@ bool CFrame::onWheel(const CPoint& where, const CMouseWheelAxis& axis, const flo
 void CFrame::dispatchEvent(Event& event)
 {
     if (event.type == EventType::KeyDown || event.type == EventType::KeyUp)
+    {
         onKeyboardEvent(static_cast<KeyboardEvent&>(event));
+        return;
+    }
+    if (event.type != EventType::MouseDown && event.type != EventType::MouseMove &&
+        event.type != EventType::MouseUp)
+        return;
+    auto& mouse = static_cast<MouseDownUpMoveEvent&>(event);
+    CPoint where = mouse.mousePosition;
+    const CButtonState buttons = buttonsOf(mouse.buttonState);
+    const CMouseEventResult result =
+        event.type == EventType::MouseDown ? onMouseDown(where, buttons)
+        : event.type == EventType::MouseUp ? onMouseUp(where, buttons)
+                                           : onMouseMoved(where, buttons);
+    event.consumed = result != kMouseEventNotHandled && result != kMouseEventNotImplemented;
 }
 
 void CFrame::onKeyboardEvent(KeyboardEvent& event)

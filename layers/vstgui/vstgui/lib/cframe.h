@@ -38,7 +38,7 @@ public:
                  const CButtonState& buttons) override;
     // The window's keys go to the modal view; without one nothing takes them.
     void onKeyboardEvent(KeyboardEvent& event) override;
-    // Where the window hands its events, as in the official library: keys for now.
+    // Where the window hands its events, as in the official library: mouse and keys.
     void dispatchEvent(Event& event);
     bool attached(CView* parent) override;
     bool removed(CView* parent) override;

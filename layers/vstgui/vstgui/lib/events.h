@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cpoint.h"
+
 #include <cstdint>
 
 namespace VSTGUI
@@ -34,6 +36,9 @@ enum class VirtualKey : uint32_t
 enum class EventType : uint32_t
 {
     Unknown,
+    MouseDown,
+    MouseMove,
+    MouseUp,
     KeyUp,
     KeyDown,
 };
@@ -52,6 +57,69 @@ struct KeyboardEvent : Event
 
     VirtualKey virt{VirtualKey::None};
     char32_t character{0};
+};
+
+enum class MouseButton : uint32_t
+{
+    None = 0,
+    Left = 1 << 1,
+    Middle = 1 << 2,
+    Right = 1 << 3,
+};
+
+// The buttons held during a mouse event. Plain value type.
+struct MouseEventButtonState
+{
+    MouseEventButtonState() = default;
+    MouseEventButtonState(MouseButton button) : data(button) {}
+
+    bool isLeft() const { return data == MouseButton::Left; }
+    bool has(MouseButton button) const { return (uint32_t(data) & uint32_t(button)) != 0; }
+    bool empty() const { return data == MouseButton::None; }
+    void set(MouseButton button) { data = button; }
+    bool operator==(const MouseEventButtonState& other) const { return data == other.data; }
+    bool operator!=(const MouseEventButtonState& other) const { return data != other.data; }
+
+private:
+    MouseButton data{MouseButton::None};
+};
+
+// A mouse event at a point of the view it is sent to. Plain value type.
+struct MouseDownUpMoveEvent : Event
+{
+    CPoint mousePosition;
+    MouseEventButtonState buttonState;
+    uint32_t clickCount{0};
+};
+
+struct MouseDownEvent : MouseDownUpMoveEvent
+{
+    MouseDownEvent() { type = EventType::MouseDown; }
+    MouseDownEvent(const CPoint& pos, MouseEventButtonState buttons) : MouseDownEvent()
+    {
+        mousePosition = pos;
+        buttonState = buttons;
+    }
+};
+
+struct MouseUpEvent : MouseDownUpMoveEvent
+{
+    MouseUpEvent() { type = EventType::MouseUp; }
+    MouseUpEvent(const CPoint& pos, MouseEventButtonState buttons) : MouseUpEvent()
+    {
+        mousePosition = pos;
+        buttonState = buttons;
+    }
+};
+
+struct MouseMoveEvent : MouseDownUpMoveEvent
+{
+    MouseMoveEvent() { type = EventType::MouseMove; }
+    MouseMoveEvent(const CPoint& pos, MouseEventButtonState buttons = {}) : MouseMoveEvent()
+    {
+        mousePosition = pos;
+        buttonState = buttons;
+    }
 };
 
 } // namespace VSTGUI
