@@ -29,7 +29,8 @@ FrqView::FrqView(const CRect& size)
 }
 
 FrqView::FrqView(const FrqView& other)
-    : CControl(other), filter(std::make_unique<Veldrane::Kelmora::Filter>())
+    : CControl(other), filter(std::make_unique<Veldrane::Kelmora::Filter>()),
+      labelFont(other.labelFont)
 {
 }
 
@@ -47,6 +48,14 @@ void FrqView::updateParams(double sampleRate, float low, float mid, float high, 
     if (!filter)
         return;
     filter->design(sampleRate, low, mid, high, Veldrane::Kelmora::voicingAt(voicing));
+    invalid();
+}
+
+void FrqView::setFont(CFontRef font)
+{
+    if (!font)
+        return;
+    labelFont = font;
     invalid();
 }
 
@@ -73,7 +82,7 @@ void FrqView::draw(CDrawContext* context)
     context->setFillColor(kPlotColor);
     context->setFrameColor(kGridColor);
     context->setFontColor(kLabelColor);
-    context->setFont(kNormalFont);
+    context->setFont(labelFont);
     context->drawRect(
         CRect(r.left + kLeftMargin, r.top, r.right - kRightMargin, r.bottom - kBottomMargin),
         kDrawFilled);

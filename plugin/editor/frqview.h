@@ -2,6 +2,7 @@
 
 #include "filter.h"
 
+#include "vstgui/lib/cfont.h"
 #include "vstgui/lib/controls/ccontrol.h"
 
 #include <memory>
@@ -29,12 +30,17 @@ public:
     // Maps plot coordinates (origin at the plot area's top-left) to view coordinates.
     CPoint pointAt(double x, double y) const;
 
+    // The font of the frequency and level labels; null keeps the one set.
+    void setFont(CFontRef font);
+    CFontRef getFont() const { return labelFont; }
+
 protected:
     void drawGrid(CDrawContext* context, double width, double height);
     void drawCurve(CDrawContext* context, double width, double height);
     bool hasCurve() const;
 
     std::unique_ptr<Veldrane::Kelmora::Filter> filter;
+    SharedPointer<CFontDesc> labelFont{kNormalFont};
 };
 
 } // namespace VSTGUI

@@ -2,6 +2,8 @@
 
 #include "frqview.h"
 
+#include "vstgui/uidescription/iuidescription.h"
+#include "vstgui/uidescription/uiattributes.h"
 #include "vstgui/uidescription/uiviewfactory.h"
 
 namespace Veldrane::Kelmora
@@ -27,26 +29,38 @@ IdStringPtr FrqViewCreator::getBaseViewName() const
     return "CControl";
 }
 
+namespace
+{
+constexpr const char* kFontAttribute = "font";
+} // namespace
+
 CView* FrqViewCreator::create(const UIAttributes& /*attributes*/,
                               const IUIDescription* /*description*/) const
 {
     return new FrqView(CRect(0, 0, 0, 0));
 }
 
-bool FrqViewCreator::apply(CView* view, const UIAttributes& /*attributes*/,
-                           const IUIDescription* /*description*/) const
+bool FrqViewCreator::apply(CView* view, const UIAttributes& attributes,
+                           const IUIDescription* description) const
 {
-    return dynamic_cast<FrqView*>(view) != nullptr;
-}
-
-bool FrqViewCreator::getAttributeNames(StringList& /*attributeNames*/) const
-{
+    auto* frqView = dynamic_cast<FrqView*>(view);
+    if (!frqView)
+        return false;
+    const std::string* font = attributes.getAttributeValue(kFontAttribute);
+    if (font && description)
+        frqView->setFont(description->getFont(font->c_str()));
     return true;
 }
 
-IViewCreator::AttrType FrqViewCreator::getAttributeType(const std::string& /*attributeName*/) const
+bool FrqViewCreator::getAttributeNames(StringList& attributeNames) const
 {
-    return kUnknownType;
+    attributeNames.emplace_back(kFontAttribute);
+    return true;
+}
+
+IViewCreator::AttrType FrqViewCreator::getAttributeType(const std::string& attributeName) const
+{
+    return attributeName == kFontAttribute ? kFontType : kUnknownType;
 }
 
 UTF8StringPtr FrqViewCreator::getDisplayName() const

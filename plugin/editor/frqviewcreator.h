@@ -5,8 +5,9 @@
 namespace Veldrane::Kelmora
 {
 
-// Lets a UI description place the response view as "FrequencyView"; the standard control and
-// view attributes (origin, size, tag) come from the "CControl" creator down the chain.
+// Lets a UI description place the response view as "FrequencyView" with the font of its labels
+// ("font"); the standard control and view attributes (origin, size, tag) come from the
+// "CControl" creator down the chain.
 // Threads: registered during static initialisation; used on the UI thread.
 class FrqViewCreator : public VSTGUI::ViewCreatorAdapter
 {

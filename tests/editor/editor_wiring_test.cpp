@@ -275,6 +275,17 @@ TEST_F(EditorWiring, HostAutomationMovesTheControlAndTheCurve)
 }
 
 // A voicing chosen by the host (automation, a preset) shows on the menu and in the curve.
+// The plot's labels take their font from the description, as the captions do: the libraries'
+// standard font is one that Wine and bare Linux machines lack.
+TEST_F(EditorWiring, ThePlotLabelsUseTheDescriptionsFont)
+{
+    openEditor();
+    const VSTGUI::CFontRef font = display().getFont();
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(std::string(font->getName().data()), "DejaVu Sans");
+    EXPECT_EQ(font->getSize(), 12);
+}
+
 TEST_F(EditorWiring, TheHostsVoicingMovesTheMenuAndTheCurve)
 {
     sendRate(48000);

@@ -142,7 +142,8 @@ TEST(FrqViewCreator, DescribesAndBuildsTheResponseView)
 
     IViewCreator::StringList names{"kept"};
     EXPECT_TRUE(creator.getAttributeNames(names));
-    EXPECT_EQ(names, IViewCreator::StringList{"kept"});
+    EXPECT_EQ(names, (IViewCreator::StringList{"kept", "font"}));
+    EXPECT_EQ(creator.getAttributeType("font"), IViewCreator::kFontType);
     for (const char* name : {"origin", "control-tag", "anything"})
         EXPECT_EQ(creator.getAttributeType(name), IViewCreator::kUnknownType) << name;
 #endif

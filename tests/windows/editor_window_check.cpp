@@ -2,8 +2,9 @@
 // controller's view is attached to a window of this program, resized, removed and released.
 // It must come through without a crash, and the process's window, drawing and memory use must
 // not grow from round to round (a leak). Prints what it did and exits non-zero on a fault.
-// With --show it instead shows the editor for a while in a borderless window at the screen's
-// top-left corner, for a picture of the screen.
+// With --show it instead prepares the processor at 48 kHz, as a host prepares a track, and shows
+// the editor for a while in a borderless window at the screen's top-left corner, for a picture
+// of the screen.
 //   editor_window_check BUNDLE [ROUNDS]
 //   editor_window_check BUNDLE --show SECONDS
 #include "pluginterfaces/gui/iplugview.h"
@@ -179,6 +180,12 @@ int main(int argc, char** argv)
         return std::puts("editor: no processor with a controller in the bundle"), 1;
     if (show)
     {
+        // As a host prepares a track: the processor tells the editor its rate, and the
+        // response curve needs one to be drawn.
+        FUnknownPtr<Vst::IAudioProcessor> processor(provider->getComponentPtr());
+        Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, 512, 48000.};
+        if (!processor || processor->setupProcessing(setup) != kResultOk)
+            return std::puts("editor: the processor refused 48 kHz"), 1;
         const bool shown = showEditor(*controller, std::max(std::atoi(argv[3]), 1));
         controller->release();
         provider = nullptr;
