@@ -32,6 +32,8 @@ set(expected
     "rumblet.vst3/Contents/Resources/knob-gain_2x.png"
     "rumblet.vst3/Contents/Resources/knob-gain.png"
     "rumblet.vst3/Contents/Resources/knob.png"
+    "rumblet.vst3/Contents/Resources/menu_2x.png"
+    "rumblet.vst3/Contents/Resources/menu.png"
     "rumblet.vst3/Contents/Resources/plug.uidesc"
     "rumblet.vst3/Contents/Resources/switch-bypass_2x.png"
     "rumblet.vst3/Contents/Resources/switch-bypass.png"

@@ -120,6 +120,15 @@ bool openResizeClose(Vst::IEditController& controller, HWND window, bool report)
     return ok;
 }
 
+// As a host prepares a track: the processor tells the editor its rate, which the response
+// curve needs. The processor's interface is let go here, before the module is unloaded.
+bool prepareProcessing(Vst::PlugProvider& provider)
+{
+    FUnknownPtr<Vst::IAudioProcessor> processor(provider.getComponentPtr());
+    Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, 512, 48000.};
+    return processor && processor->setupProcessing(setup) == kResultOk;
+}
+
 // The editor attached at its own size to a borderless window at (0, 0), for seconds.
 bool showEditor(Vst::IEditController& controller, int seconds)
 {
@@ -180,11 +189,7 @@ int main(int argc, char** argv)
         return std::puts("editor: no processor with a controller in the bundle"), 1;
     if (show)
     {
-        // As a host prepares a track: the processor tells the editor its rate, and the
-        // response curve needs one to be drawn.
-        FUnknownPtr<Vst::IAudioProcessor> processor(provider->getComponentPtr());
-        Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, 512, 48000.};
-        if (!processor || processor->setupProcessing(setup) != kResultOk)
+        if (!prepareProcessing(*provider))
             return std::puts("editor: the processor refused 48 kHz"), 1;
         const bool shown = showEditor(*controller, std::max(std::atoi(argv[3]), 1));
         controller->release();

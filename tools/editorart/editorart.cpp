@@ -1,7 +1,8 @@
 // Draws the editor's bitmaps into a folder, at 1x and 2x ("_2x" files: VSTGUI reads the
 // scale from the name; CMake copies no file with a "#" in its name): a film strip for each
-// knob colour and a two-state image for each switch colour. Both UI libraries then show the
-// same pixels, on every platform; only bitmaps and straight lines draw everywhere.
+// knob colour, a two-state image for each switch colour and the voicing menu's face. Both UI
+// libraries then show the same pixels, on every platform; only bitmaps and straight lines draw
+// everywhere.
 //
 //   editor-art <folder>
 #include <cairo.h>
@@ -23,12 +24,16 @@ constexpr Rgb hex(unsigned value)
     return {((value >> 16) & 0xff) / 255., ((value >> 8) & 0xff) / 255., (value & 0xff) / 255.};
 }
 
-// The description's palette: "accent", "bypass", "knob-handle", "knob-shadow", "switch-off".
+// The description's palette: "accent", "bypass", "knob-handle", "knob-shadow", "switch-off",
+// "panel", "panel-edge", "value".
 constexpr Rgb kAccent = hex(0x00c864);
 constexpr Rgb kBypass = hex(0xe0a030);
 constexpr Rgb kHandle = hex(0xece6d6);
 constexpr Rgb kShadow = hex(0x0b0c0f);
 constexpr Rgb kSwitchOff = hex(0x3a3f4a);
+constexpr Rgb kPanel = hex(0x1e2128);
+constexpr Rgb kPanelEdge = hex(0x2c3039);
+constexpr Rgb kValue = hex(0xc9ced6);
 
 constexpr double kKnobSize = 64.;
 // Frames from the minimum to the maximum; value v shows frame floor(v * 100).
@@ -37,6 +42,11 @@ constexpr double kStartAngle = 135.;
 constexpr double kRangeAngle = 270.;
 constexpr double kSwitchWidth = 40.;
 constexpr double kSwitchHeight = 20.;
+// The voicing menu's size in the description, and its text inset at the right.
+constexpr double kMenuWidth = 210.;
+constexpr double kMenuHeight = 24.;
+constexpr double kMenuInset = 10.;
+constexpr double kArrowWidth = 8.;
 
 void setColor(cairo_t* cr, const Rgb& c, double alpha = 1.)
 {
@@ -99,12 +109,32 @@ void drawSwitch(cairo_t* cr, bool on, const Rgb& onColor)
     cairo_fill(cr);
 }
 
+// The closed menu: the panel's colour in a one-pixel edge, and a small downward arrow at the
+// right that says a list opens here.
+void drawMenu(cairo_t* cr)
+{
+    cairo_rectangle(cr, 0., 0., kMenuWidth, kMenuHeight);
+    setColor(cr, kPanel);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0.5, 0.5, kMenuWidth - 1., kMenuHeight - 1.);
+    cairo_set_line_width(cr, 1.);
+    setColor(cr, kPanelEdge);
+    cairo_stroke(cr);
+    const double middle = kMenuHeight / 2., right = kMenuWidth - kMenuInset;
+    cairo_move_to(cr, right - kArrowWidth, middle - kArrowWidth / 4.);
+    cairo_line_to(cr, right, middle - kArrowWidth / 4.);
+    cairo_line_to(cr, right - kArrowWidth / 2., middle + kArrowWidth / 4.);
+    cairo_close_path(cr);
+    setColor(cr, kValue);
+    cairo_fill(cr);
+}
+
 bool writeStrip(const std::string& path, int scale, double width, double frameHeight, int frames,
                 void (*drawFrame)(cairo_t*, int, const Rgb&), const Rgb& color)
 {
-    cairo_surface_t* surface = cairo_image_surface_create(
-        CAIRO_FORMAT_ARGB32, static_cast<int>(width * scale),
-        static_cast<int>(frameHeight * frames * scale));
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width * scale),
+                                   static_cast<int>(frameHeight * frames * scale));
     cairo_t* cr = cairo_create(surface);
     for (int frame = 0; frame < frames; ++frame)
     {
@@ -132,6 +162,11 @@ void switchFrame(cairo_t* cr, int frame, const Rgb& color)
     drawSwitch(cr, frame == 1, color);
 }
 
+void menuFrame(cairo_t* cr, int, const Rgb&)
+{
+    drawMenu(cr);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -153,16 +188,19 @@ int main(int argc, char** argv)
                             {"switch-on", false, kAccent},
                             {"switch-bypass", false, kBypass}};
     bool ok = true;
-    for (const Image& image : images)
-        for (int scale : {1, 2})
-        {
-            const std::string path =
-                folder + "/" + image.name + (scale == 2 ? "_2x" : "") + ".png";
-            ok = (image.knob ? writeStrip(path, scale, kKnobSize, kKnobSize, kKnobFrames,
-                                          knobFrame, image.color)
-                             : writeStrip(path, scale, kSwitchWidth, kSwitchHeight, 2,
-                                          switchFrame, image.color)) &&
+    const auto pathOf = [&](const char* name, int scale)
+    { return folder + "/" + name + (scale == 2 ? "_2x" : "") + ".png"; };
+    for (int scale : {1, 2})
+    {
+        for (const Image& image : images)
+            ok = (image.knob ? writeStrip(pathOf(image.name, scale), scale, kKnobSize, kKnobSize,
+                                          kKnobFrames, knobFrame, image.color)
+                             : writeStrip(pathOf(image.name, scale), scale, kSwitchWidth,
+                                          kSwitchHeight, 2, switchFrame, image.color)) &&
                  ok;
-        }
+        ok = writeStrip(pathOf("menu", scale), scale, kMenuWidth, kMenuHeight, 1, menuFrame,
+                        kValue) &&
+             ok;
+    }
     return ok ? 0 : 1;
 }

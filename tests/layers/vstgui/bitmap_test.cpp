@@ -62,20 +62,22 @@ protected:
         writeStrip(folder + "strip.png", {std::begin(kFrames1x), std::end(kFrames1x)}, 10, 1.);
         writeStrip(folder + "strip_2x.png", {std::begin(kFrames2x), std::end(kFrames2x)}, 10, 2.);
         writeStrip(folder + "switch.png", {kFrames1x[0], kFrames1x[1]}, 10, 1.);
-        description = makeOwned<UIDescription>(directory.write("bitmaps.uidesc", R"(
+        description = makeOwned<UIDescription>(directory
+                                                   .write("bitmaps.uidesc", R"(
 <vstgui-ui-description version="1">
   <bitmaps>
     <bitmap name="strip" path="strip.png"/>
     <bitmap name="strip#2x" path="strip_2x.png"/>
     <bitmap name="switch" path="switch.png"/>
   </bitmaps>
-  <template name="view" size="30, 10">
+  <template name="view" size="40, 10">
     <view class="CAnimKnob" origin="0, 0" size="10, 10" bitmap="strip"/>
     <view class="CAnimKnob" origin="10, 0" size="10, 10" bitmap="strip" inverse-bitmap="true"/>
     <view class="COnOffButton" origin="20, 0" size="10, 10" bitmap="switch"/>
+    <view class="CParamDisplay" origin="30, 0" size="10, 10" bitmap="switch" back-color="#0000ffff" frame-color="#ffffffff"/>
   </template>
 </vstgui-ui-description>)")
-                                                                  .c_str());
+                                                   .c_str());
         ASSERT_TRUE(description->parse()) << description->getParseError();
         root = owned(description->createView("view", &controller));
         ASSERT_TRUE(root);
@@ -89,7 +91,7 @@ protected:
     // The colour at the centre of view index, drawn at scale.
     CColor colorOf(uint32_t index, double scale) const
     {
-        OffscreenImage image(30, 10, scale);
+        OffscreenImage image(40, 10, scale);
         image.clear();
         image.drawView(*root);
         const CPoint centre = root->asViewContainer()->getView(index)->getViewSize().getCenter();
@@ -152,6 +154,18 @@ TEST_F(BitmapTest, TheSwitchShowsTheUpperHalfOffAndTheLowerHalfOn)
     EXPECT_EQ(colorOf(2, 1.), kFrames1x[1]);
     button->setBackground(nullptr);
     EXPECT_EQ(colorOf(2, 1.), kTransparentCColor) << "without a bitmap a switch draws nothing";
+}
+
+// A display's bitmap is its whole face, as in the official library: neither its back colour nor
+// its frame is drawn over or under it.
+TEST_F(BitmapTest, ADisplaysBitmapIsItsWholeFace)
+{
+    OffscreenImage image(40, 10, 1.);
+    image.clear();
+    image.drawView(*root);
+    EXPECT_EQ(image.getPixel(30, 0), kFrames1x[0]);
+    EXPECT_EQ(image.getPixel(31, 1), kFrames1x[0]);
+    EXPECT_EQ(image.getPixel(39, 9), kFrames1x[0]);
 }
 
 } // namespace

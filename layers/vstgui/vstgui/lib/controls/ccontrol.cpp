@@ -19,7 +19,6 @@ CControl::CControl(const CControl& c)
 
 CControl::~CControl() noexcept = default;
 
-
 void CControl::setValue(float val)
 {
     const float lowest = std::min(vmin, vmax);

@@ -127,7 +127,7 @@ CMouseEventResult CKnobBase::onMouseUp(CPoint&, const CButtonState&)
 }
 
 bool CKnobBase::onWheel(const CPoint&, const CMouseWheelAxis& axis, const float& distance,
-                    const CButtonState& buttons)
+                        const CButtonState& buttons)
 {
     if (axis != kMouseWheelAxisY)
         return false;

@@ -13,9 +13,8 @@ namespace
 
 constexpr CCoord kRowHeight = 18;
 constexpr CCoord kTextInset = 8;
-constexpr CCoord kMargin = 4;     // between the list and the frame's edges
-constexpr CCoord kCharWidth = 7;  // a generous estimate for the list's width
-constexpr CCoord kArrowWidth = 8; // the closed menu's arrow
+constexpr CCoord kMargin = 4;    // between the list and the frame's edges
+constexpr CCoord kCharWidth = 7; // a generous estimate for the list's width
 
 const CColor kListBack(30, 33, 40, 250);
 const CColor kListFrame(90, 96, 108, 255);
@@ -293,16 +292,6 @@ void COptionMenu::draw(CDrawContext* context)
     {
         CParamDisplay::drawPlatformText(context, current->getTitle().c_str());
     }
-    // A small downward arrow at the right says that a list opens here.
-    const CRect& r = getViewSize();
-    const CCoord middle = r.top + r.getHeight() / 2;
-    const CCoord right = r.right - kTextInset;
-    context->setDrawMode(kAntiAliasing);
-    context->setFillColor(getFontColor());
-    context->drawPolygon({CPoint(right - kArrowWidth, middle - kArrowWidth / 4),
-                          CPoint(right, middle - kArrowWidth / 4),
-                          CPoint(right - kArrowWidth / 2, middle + kArrowWidth / 4)},
-                         kDrawFilled);
     setDirty(false);
 }
 

@@ -1,4 +1,6 @@
 #include "cparamdisplay.h"
+
+#include "../cbitmap.h"
 #include "../cdrawcontext.h"
 #include <cstdio>
 
@@ -42,9 +44,15 @@ void CParamDisplay::draw(CDrawContext* context)
     setDirty(false);
 }
 
+// A background bitmap stands for the whole face, frame included, as in the official library.
 void CParamDisplay::drawBack(CDrawContext* context)
 {
     context->setDrawMode(kAliasing);
+    if (CBitmap* face = getDrawBackground())
+    {
+        face->draw(context, getViewSize());
+        return;
+    }
     if (!getTransparency())
     {
         context->setFillColor(backColor);
