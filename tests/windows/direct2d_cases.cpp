@@ -40,14 +40,18 @@ struct Target
 
 using Draw = std::function<HRESULT(const Target&)>;
 
-// A figure of straight lines left open and filled, as the library's polygon and its paths do.
+HRESULT openPath(const Target& t, Com<ID2D1PathGeometry>& path, Com<ID2D1GeometrySink>& sink)
+{
+    const HRESULT result = t.factory->CreatePathGeometry(&path);
+    return SUCCEEDED(result) ? path->Open(&sink) : result;
+}
+
+// A filled figure of straight lines, ended as `end` says; the library leaves its polygons open.
 HRESULT fillPolygon(const Target& t, D2D1_FIGURE_END end)
 {
     Com<ID2D1PathGeometry> path;
     Com<ID2D1GeometrySink> sink;
-    HRESULT result = t.factory->CreatePathGeometry(&path);
-    if (SUCCEEDED(result))
-        result = path->Open(&sink);
+    HRESULT result = openPath(t, path, sink);
     if (FAILED(result))
         return result;
     sink->SetFillMode(D2D1_FILL_MODE_WINDING);
@@ -66,9 +70,7 @@ HRESULT strokeArc(const Target& t)
 {
     Com<ID2D1PathGeometry> path;
     Com<ID2D1GeometrySink> sink;
-    HRESULT result = t.factory->CreatePathGeometry(&path);
-    if (SUCCEEDED(result))
-        result = path->Open(&sink);
+    HRESULT result = openPath(t, path, sink);
     if (FAILED(result))
         return result;
     sink->BeginFigure(D2D1::Point2F(8, 32), D2D1_FIGURE_BEGIN_FILLED);
