@@ -47,20 +47,24 @@ template <Path path> void processBlock(benchmark::State& state)
 template <bool corner> void movingBlock(benchmark::State& state)
 {
     const int frames = int(state.range(0));
-    ProcessorRig rig(frames);
+    ProcessorRig rig(true, kSampleRate);
+    StereoBlock<float> buffers(frames);
+    Block block({buffers.in[0], buffers.in[1]}, {buffers.out[0], buffers.out[1]}, frames);
     const Steinberg::Vst::ParamID tag =
         corner ? Veldrane::Kelmora::kLowId : Veldrane::Kelmora::kHighId;
     if (corner)
-        rig.setOnce(Veldrane::Kelmora::kMidId, 1.0);
+    {
+        block.set(Veldrane::Kelmora::kMidId, {1.0});
+        rig.run(block);
+    }
     const double values[2] = {corner ? 0.0 : 0.3, corner ? 0.02 : 0.7};
-    unsigned block = 0;
+    unsigned count = 0;
     for (auto _ : state)
     {
-        rig.changes.clearQueue();
-        Steinberg::int32 index = 0;
-        rig.changes.addParameterData(tag, index)->addPoint(0, values[block++ & 1u], index);
-        rig.processor->process(rig.data);
-        benchmark::DoNotOptimize(rig.block.out[0]);
+        block.changes.clearQueue();
+        block.set(tag, {values[count++ & 1u]});
+        rig.run(block);
+        benchmark::DoNotOptimize(buffers.out[0]);
         benchmark::ClobberMemory();
     }
     reportPerFrame(state, frames);
