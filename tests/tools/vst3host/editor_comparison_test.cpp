@@ -26,8 +26,8 @@ const std::string kOfficialBundle = RUMBLET_BUNDLE;
 // does not count, a glyph stroke or a missing part does).
 constexpr int kChannelStep = 48;
 // The tolerances, from the measured figures (README): bitmap controls are pixel for pixel the
-// same, and the response plot differs in at most 1.2 % of its pixels (the curve's antialiased
-// edge and its labels). Text differs in up to 17 % of a label's box, as the two libraries place
+// same, and the response plot differs in at most 0.84 % of its pixels (the curve's antialiased
+// edge, at 2x). Text differs in up to 17 % of a label's box, as the two libraries place
 // and hint glyphs differently, so a label is held to its ink instead: the pixels off its
 // background, which a missing or wrong text changes by far more than fonts do (measured: the
 // smaller ink at least 0.91 of the larger).
