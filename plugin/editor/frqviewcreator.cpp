@@ -11,6 +11,11 @@ namespace Veldrane::Kelmora
 
 using namespace VSTGUI;
 
+namespace
+{
+constexpr const char* kFontAttribute = "font";
+} // namespace
+
 FrqViewCreator::FrqViewCreator()
 {
     UIViewFactory::registerViewCreator(*this);
@@ -28,11 +33,6 @@ IdStringPtr FrqViewCreator::getBaseViewName() const
 {
     return "CControl";
 }
-
-namespace
-{
-constexpr const char* kFontAttribute = "font";
-} // namespace
 
 CView* FrqViewCreator::create(const UIAttributes& /*attributes*/,
                               const IUIDescription* /*description*/) const

@@ -274,7 +274,6 @@ TEST_F(EditorWiring, HostAutomationMovesTheControlAndTheCurve)
     EXPECT_TRUE(handler->calls.empty());
 }
 
-// A voicing chosen by the host (automation, a preset) shows on the menu and in the curve.
 // The plot's labels take their font from the description, as the captions do: the libraries'
 // standard font is one that Wine and bare Linux machines lack.
 TEST_F(EditorWiring, ThePlotLabelsUseTheDescriptionsFont)
@@ -286,6 +285,7 @@ TEST_F(EditorWiring, ThePlotLabelsUseTheDescriptionsFont)
     EXPECT_EQ(font->getSize(), 12);
 }
 
+// A voicing chosen by the host (automation, a preset) shows on the menu and in the curve.
 TEST_F(EditorWiring, TheHostsVoicingMovesTheMenuAndTheCurve)
 {
     sendRate(48000);

@@ -73,12 +73,7 @@ struct MouseEventButtonState
     MouseEventButtonState() = default;
     MouseEventButtonState(MouseButton button) : data(button) {}
 
-    bool isLeft() const { return data == MouseButton::Left; }
     bool has(MouseButton button) const { return (uint32_t(data) & uint32_t(button)) != 0; }
-    bool empty() const { return data == MouseButton::None; }
-    void set(MouseButton button) { data = button; }
-    bool operator==(const MouseEventButtonState& other) const { return data == other.data; }
-    bool operator!=(const MouseEventButtonState& other) const { return data != other.data; }
 
 private:
     MouseButton data{MouseButton::None};
