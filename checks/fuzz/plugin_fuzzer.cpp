@@ -13,6 +13,7 @@
 #include "processorrig.h"
 
 #include "plugids.h"
+#include "samplerates.h"
 
 #include "public.sdk/source/vst/hosting/parameterchanges.h"
 
@@ -39,8 +40,6 @@ constexpr int kMaxSteps = 48;
 // Samples times channels per input, so that every input runs in a few milliseconds.
 constexpr int64_t kSampleBudget = 1 << 18;
 
-constexpr double kStandardRates[] = {8000,  11025,  16000,  22050,  32000,  44100,  48000, 88200,
-                                     96000, 176400, 192000, 352800, 384000, 705600, 768000};
 constexpr SpeakerArrangement kArrangements[] = {SpeakerArr::kMono, SpeakerArr::kStereo,
                                                 SpeakerArr::k51};
 constexpr int32 kChannelCounts[] = {1, 2, 6};
@@ -152,7 +151,8 @@ private:
         switch (in.ConsumeIntegralInRange(0, 7))
         {
         case 0:
-            rate = in.ConsumeFloatingPointInRange(1000.0, 1536000.0);
+            // Around the accepted range too: refused rates pass the input dry.
+            rate = in.ConsumeFloatingPointInRange(kLowestSampleRate / 2, kHighestSampleRate * 2);
             break;
         case 1:
             rate = std::bit_cast<double>(in.ConsumeIntegral<uint64_t>());

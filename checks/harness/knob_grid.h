@@ -1,12 +1,11 @@
 #pragma once
 
+#include "samplerates.h"
+
 namespace Veldrane::Kelmora::Harness
 {
 
-// The sample rates hosts offer, from telephony to eight times 96 kHz.
-inline constexpr double kStandardRates[] = {8000,   11025,  16000,  22050,  32000,
-                                            44100,  48000,  88200,  96000,  176400,
-                                            192000, 352800, 384000, 705600, 768000};
+using Veldrane::Kelmora::kStandardRates;
 
 struct Knobs
 {

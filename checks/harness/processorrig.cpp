@@ -7,7 +7,7 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 
 ProcessorRig::ProcessorRig(bool activate, double rate)
-    : host(std::make_unique<HostApplication>()), processor(owned(new InspectableProcessor()))
+    : host(std::make_unique<HostApplication>()), processor(owned(new PlugProcessor()))
 {
     processor->initialize(host.get());
     setup(rate);

@@ -16,14 +16,6 @@
 namespace Veldrane::Kelmora::Harness
 {
 
-// Opens up the processor's filter and rate so checks can see what a block designed.
-class InspectableProcessor : public PlugProcessor
-{
-public:
-    using PlugProcessor::filter;
-    using PlugProcessor::sampleRate;
-};
-
 // A processor as a host holds it: initialized with a host context, set up for blocks of up to
 // 8192 samples, activated, and at the end deactivated and terminated. The tests, fuzzers,
 // stress run and benchmarks all drive the processor through it; `processor` stays open for
@@ -54,7 +46,7 @@ public:
 
     // The SDK's host application is not reference counted: it is simply owned.
     const std::unique_ptr<Steinberg::Vst::HostApplication> host;
-    const Steinberg::IPtr<InspectableProcessor> processor;
+    const Steinberg::IPtr<PlugProcessor> processor;
 
 private:
     bool active = false;

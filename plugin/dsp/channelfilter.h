@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 namespace Veldrane::Kelmora::Detail
 {
@@ -49,5 +50,33 @@ void filterChannel(const SampleType* in, SampleType* out, const CoefficientSet<R
     }
     history = finiteOrCleared(s);
 }
+
+// The history a design of precision `Real` runs on.
+template <typename Real> History<Real>& historyFor(Filter::FilterState& s)
+{
+    if constexpr (std::is_same_v<Real, float>)
+        return s;
+    else
+        return s.precise;
+}
+
+// The design in the precision `Real`, channel after channel: the precise design everywhere, and
+// the single-precision one where vectors are not at hand.
+template <typename SampleType, typename Real> struct ChannelByChannel
+{
+    static constexpr bool kPairs = false;
+    SampleType* const* in;
+    SampleType* const* out;
+    Filter::FilterState* states;
+    const CoefficientSet<Real>& design;
+    Real g;
+    int32_t offset, numSamples;
+
+    void one(int32_t ch)
+    {
+        filterChannel(in[ch] + offset, out[ch] + offset, design, historyFor<Real>(states[ch]), g,
+                      numSamples);
+    }
+};
 
 } // namespace Veldrane::Kelmora::Detail

@@ -136,6 +136,15 @@ template <typename Real> struct History
     }
 };
 
+// One channel's state while the design glides: the direct form II state (the input filtered
+// by the poles alone) and the recent inputs and outputs, which become the direct form I history
+// when the glide ends.
+struct GlideState
+{
+    double w1 = 0, w2 = 0, w3 = 0;
+    History<double> recent;
+};
+
 // A third-order tone-stack filter: one coefficient set and one history per channel.
 // Used by one thread at a time; the owner decides which.
 class Filter
@@ -200,10 +209,12 @@ public:
 
     // One channel's history, most recent first, in single precision; beside it the history in
     // double precision that runs instead with the precise design. When the filter switches
-    // designs, the history goes over to the other precision.
+    // designs, the history goes over to the other precision. While a design change glides, the
+    // channel runs the glide's state instead (and the old filter's, while a fresh one fades in).
     struct FilterState : History<float>
     {
         History<double> precise;
+        GlideState glide, fadingOut;
     };
 
     FilterCoefficients coefficients;

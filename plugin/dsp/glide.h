@@ -34,50 +34,37 @@ public:
     static constexpr double kFadeSeconds = 0.02;
     // Samples the final design runs before its outputs make a valid direct form I history.
     static constexpr int32_t kSettleSamples = 3;
-
-    // What one channel carries while gliding: the direct form II state and the recent inputs
-    // and outputs, which become the direct form I history at the hand-over.
-    struct Channel
-    {
-        double w1 = 0, w2 = 0, w3 = 0;
-        History<double> recent;
-    };
+    // A pole this close to z = -1, measured as nearMinusOne measures it, makes a design one that
+    // is faded to and from rather than glided.
+    static constexpr double kGlideMinusOneMargin = 0.25;
 
     void setChannelCount(size_t count)
     {
         states.assign(count, FilterState{});
-        channels.assign(count, Channel{});
-        fadeChannels.assign(count, Channel{});
-        ranLast.assign(count, false);
-        active = fading = false;
+        active = fading = waiting = false;
+        ranChannels = 0;
     }
     bool gliding() const { return active; }
     // Nothing held: every history at exact zero and no glide.
     bool atRest() const { return !active && historiesSilent(); }
     // Every value of the running history below `floor` in magnitude, and no glide.
     bool decayedBelow(double floor) const;
-
-    // Takes note of what the design just did (`before` is the design's inputs and precision
-    // before it) and of the block's output factor, and starts or redirects a glide.
-    void follow(const DesignInputs& before, bool wasPrecise, double sampleRate, float g);
-
-    // Runs the glide on every channel that forEachFirstReader visits, channels sharing a buffer
-    // taking the first one's output, and hands the filter back to the direct form I once the
-    // glide has settled: there when `mayStopEarly`, else at the end of the block. Answers how
-    // many samples it filtered.
-    template <typename SampleType>
-    int32_t run(SampleType** in, SampleType** out, int32_t numChannels, int32_t numSamples,
-                bool mayStopEarly);
-
     // Clears every history and ends a glide: what a fresh filter holds.
     void silence()
     {
         for (FilterState& s : states)
             s = FilterState{};
-        for (Channel& c : channels)
-            c = Channel{};
-        active = fading = false;
+        active = fading = waiting = false;
     }
+
+    // Designs for the span's knobs, voicing and gain, starting or redirecting a glide where the
+    // design or the gain changed, then filters `numSamples` of every channel from `offset` on:
+    // the glide while it runs, the plain filter from its hand-over on. Channels as
+    // processAudio takes them.
+    template <typename SampleType>
+    void process(SampleType* const* in, SampleType* const* out, int32_t numChannels,
+                 int32_t offset, int32_t numSamples, double sampleRate, float low, float mid,
+                 float high, float gain, const Voicing& voicing);
 
 private:
     using Design = ToneStack::BilinearDesign;
@@ -85,7 +72,7 @@ private:
     // The double-precision design of kept inputs, at the glide's sample period.
     Design designOf(const DesignInputs& d) const
     {
-        return ToneStack::bilinearDesign(samplePeriod, d.lastLow, d.lastMid, d.lastHigh, d.lastC1,
+        return ToneStack::bilinearDesign(1.0 / rate, d.lastLow, d.lastMid, d.lastHigh, d.lastC1,
                                          d.lastC2, d.lastC3, d.lastR1, d.lastR2, d.lastR3,
                                          d.lastR4);
     }
@@ -93,21 +80,23 @@ private:
     // started from to the target's; exactly the target's at its end. Every setting of the
     // network is stable, and so, over millions of pairs of settings at every standard rate,
     // is every point between two of them (tools/tables/move-table --stability).
-    Design coefficientsAt(int32_t done) const
+    Design coefficientsAt(int32_t at) const
     {
-        if (done >= length)
+        if (at >= length)
             return target;
-        const double f = double(done) / double(length);
-        const auto at = [f](double a, double b) { return a + (b - a) * f; };
-        return {at(start.a1, target.a1), at(start.a2, target.a2), at(start.a3, target.a3),
-                at(start.b0, target.b0), at(start.b1, target.b1), at(start.b2, target.b2),
-                at(start.b3, target.b3)};
+        const double f = double(at) / double(length);
+        const auto line = [f](double a, double b) { return a + (b - a) * f; };
+        return {line(start.a1, target.a1), line(start.a2, target.a2), line(start.a3, target.a3),
+                line(start.b0, target.b0), line(start.b1, target.b1), line(start.b2, target.b2),
+                line(start.b3, target.b3)};
     }
-    double gainAt(int32_t done) const
+    double gainAt(int32_t at) const
     {
-        return done >= length ? gainTo : gainFrom + (gainTo - gainFrom) * double(done) / length;
+        return at >= length ? gainTo : gainFrom + (gainTo - gainFrom) * double(at) / length;
     }
     bool historiesSilent() const;
+    void follow(const DesignInputs& before, bool wasPrecise, double sampleRate, float g);
+    void retarget(double g);
     void enter(const DesignInputs& before, bool wasPrecise);
     void handOver();
     // Whether the design has a pole near z = -1: the Low 0, Mid 1 corner, where the network
@@ -116,47 +105,22 @@ private:
     static bool nearMinusOne(const Design& d)
     {
         return 1 - d.a1 + d.a2 - d.a3 <
-               0.25 * (1 + std::fabs(d.a1) + std::fabs(d.a2) + std::fabs(d.a3));
+               kGlideMinusOneMargin * (1 + std::fabs(d.a1) + std::fabs(d.a2) + std::fabs(d.a3));
     }
-    static Detail::GlideLanes<double> lanesOf(const Channel& c)
-    {
-        const History<double>& h = c.recent;
-        return {c.w1, c.w2, c.w3, h.x1, h.x2, h.x3, h.y1, h.y2, h.y3};
-    }
-    static Channel channelOf(const Detail::GlideLanes<double>& l)
-    {
-        return {l.w1, l.w2, l.w3, {l.x1, l.x2, l.x3, l.y1, l.y2, l.y3}};
-    }
-#ifdef RUMBLET_VECTOR_GLIDE
-    static Detail::GlideLanes<Detail::DoublePair> lanesOf(const Channel& a, const Channel& b)
-    {
-        using P = Detail::DoublePair;
-        const History<double>&ha = a.recent, &hb = b.recent;
-        return {P{a.w1, b.w1},   P{a.w2, b.w2},   P{a.w3, b.w3},
-                P{ha.x1, hb.x1}, P{ha.x2, hb.x2}, P{ha.x3, hb.x3},
-                P{ha.y1, hb.y1}, P{ha.y2, hb.y2}, P { ha.y3, hb.y3 }};
-    }
-    static void split(const Detail::GlideLanes<Detail::DoublePair>& l, Channel& a, Channel& b)
-    {
-        a = {l.w1[0], l.w2[0], l.w3[0], { l.x1[0], l.x2[0], l.x3[0], l.y1[0], l.y2[0], l.y3[0] }};
-        b = {l.w1[1], l.w2[1], l.w3[1], { l.x1[1], l.x2[1], l.x3[1], l.y1[1], l.y2[1], l.y3[1] }};
-    }
-#endif
-    // `n` samples from `offset` on every channel that forEachFirstReader visits, two at a time
-    // where vectors allow.
     template <typename SampleType>
-    void runSpan(SampleType** in, SampleType** out, int32_t numChannels, int32_t offset, int32_t n,
-                 const Design& slope, double gStep);
+    int32_t run(SampleType* const* in, SampleType* const* out, int32_t numChannels,
+                int32_t offset, int32_t numSamples);
 
-    std::vector<Channel> channels;
-    std::vector<Channel> fadeChannels; // the old filter while a fresh one fades in
-    // Which channels the last run filtered: a channel the block left out holds a history of a
-    // design that no longer runs.
-    std::vector<bool> ranLast;
     bool active = false;
     bool fading = false;
+    // A design change that came during a fade: it follows once the fade has ended, since a
+    // fresh filter redirected mid-fade bursts.
+    bool waiting = false;
+    // Channels the last glide ran: one the block left out holds a history of a design that no
+    // longer runs.
+    int32_t ranChannels = 0;
     Design fadeFrom{};
-    double samplePeriod = 0;
+    double rate = 44100;
     int32_t length = 1, done = 0, settle = 0;
     double gainFrom = 0, gainTo = 0;
     double gainNow = 0; // the factor of the last sample filtered
@@ -271,38 +235,47 @@ inline void GlidingFilter::follow(const DesignInputs& before, bool wasPrecise, d
         gainNow = g;
         return;
     }
-    samplePeriod = 1.0 / sampleRate;
+    rate = sampleRate;
     if (!active)
         enter(before, wasPrecise);
-    const Design next = designOf(after);
-    settle = kSettleSamples;
-    if (!fading && (nearMinusOne(now) || nearMinusOne(next)))
+    if (!fading)
     {
-        // A fresh filter, faded in against the old one running on.
-        fadeChannels = channels;
-        fadeFrom = now;
-        for (Channel& c : channels)
-            c = Channel{};
-        fading = true;
-        done = 0;
-        length = samplesIn(kFadeSeconds, sampleRate);
+        retarget(g);
+        return;
     }
-    if (fading)
+    // Mid-fade the gain goes on from where it stands; a new design waits for the fade's end.
+    waiting = waiting || designChanged;
+    const double f = double(done) / length;
+    gainTo = g;
+    gainFrom = f < 1 ? (gainNow - gainTo * f) / (1 - f) : gainTo;
+}
+
+// Sets off from the coefficients and gain of the last sample towards the design the filter
+// holds and the factor `g`: a glide, or where either end has a pole near -1, a fresh filter
+// faded in against the old one running on.
+inline void GlidingFilter::retarget(double g)
+{
+    const Design next = designOf(coefficients);
+    settle = kSettleSamples;
+    done = 0;
+    gainFrom = gainNow;
+    gainTo = g;
+    if (nearMinusOne(now) || nearMinusOne(next))
     {
-        // The fresh filter takes the newest design; the fade and the gain go on from where
-        // they stand.
+        for (FilterState& s : states)
+        {
+            s.fadingOut = s.glide;
+            s.glide = GlideState{};
+        }
+        fadeFrom = now;
+        fading = true;
         now = start = target = next;
-        const double f = double(done) / length;
-        gainTo = g;
-        gainFrom = f < 1 ? (gainNow - gainTo * f) / (1 - f) : gainTo;
+        length = samplesIn(kFadeSeconds, rate);
         return;
     }
     start = now;
     target = next;
-    gainFrom = gainNow;
-    gainTo = g;
-    length = samplesIn(kSeconds, sampleRate);
-    done = 0;
+    length = samplesIn(kSeconds, rate);
 }
 
 // The direct form II state that gives the same future as each direct form I history, for the
@@ -321,141 +294,111 @@ inline void GlidingFilter::enter(const DesignInputs& before, bool wasPrecise)
         for (int row = 0; row < 3; ++row)
             m[size_t(row)][size_t(j)] = column[size_t(row)];
     }
-    for (size_t ch = 0; ch < states.size() && ch < channels.size(); ++ch)
+    for (FilterState& s : states)
     {
-        const History<double> h =
-            wasPrecise ? states[ch].precise : states[ch].History<float>::in<double>();
+        const History<double> h = wasPrecise ? s.precise : s.History<float>::in<double>();
         const std::array<double, 3> w = Detail::solve3(m, Detail::zeroInputOutputs(now, h));
-        channels[ch] = {w[0], w[1], w[2], h};
+        s.glide = {w[0], w[1], w[2], h};
     }
     active = true;
 }
 
 inline void GlidingFilter::handOver()
 {
-    for (size_t ch = 0; ch < states.size() && ch < channels.size(); ++ch)
+    for (size_t ch = 0; ch < states.size(); ++ch)
     {
+        FilterState& s = states[ch];
         // Left out of the glide's last samples, a channel starts afresh rather than meet the
         // new design with an old one's history.
-        if (!ranLast[ch])
-        {
-            states[ch] = FilterState{};
-            channels[ch] = fadeChannels[ch] = Channel{};
-        }
+        if (ch >= size_t(ranChannels))
+            s = FilterState{};
         else if (runsPrecise())
-            states[ch].precise = channels[ch].recent;
+            s.precise = s.glide.recent;
         else
-            static_cast<History<float>&>(states[ch]) = channels[ch].recent.in<float>();
+            static_cast<History<float>&>(s) = s.glide.recent.in<float>();
     }
     active = fading = false;
 }
 
 template <typename SampleType>
-void GlidingFilter::runSpan(SampleType** in, SampleType** out, int32_t numChannels, int32_t offset,
-                            int32_t n, const Design& slope, double gStep)
+int32_t GlidingFilter::run(SampleType* const* in, SampleType* const* out, int32_t numChannels,
+                           int32_t offset, int32_t numSamples)
 {
-    const double f = double(done) / length, fStep = 1.0 / length;
-    const auto samples = [&](const auto& io, auto& oldLanes, auto& lanes)
-    {
-        if (fading)
-            Detail::fadeSamples(io, oldLanes, lanes, fadeFrom, now, f, fStep, gainNow, gStep, n);
-        else
-            Detail::glideSamples(io, lanes, now, slope, gainNow, gStep, n);
-    };
-    const auto one = [&](int32_t ch)
-    {
-        Detail::GlideLanes<double> o = lanesOf(fadeChannels[size_t(ch)]);
-        Detail::GlideLanes<double> s = lanesOf(channels[size_t(ch)]);
-        samples(Detail::OneChannel<SampleType>{in[ch] + offset, out[ch] + offset}, o, s);
-        fadeChannels[size_t(ch)] = channelOf(o);
-        channels[size_t(ch)] = channelOf(s);
-    };
-#ifdef RUMBLET_VECTOR_GLIDE
-    int32_t waiting = -1; // a channel without a partner yet
-    Detail::forEachFirstReader(
-        in, numChannels,
-        [&](int32_t ch)
-        {
-            if (waiting < 0)
-            {
-                waiting = ch;
-                return;
-            }
-            Channel& a = channels[size_t(waiting)];
-            Channel& b = channels[size_t(ch)];
-            Channel& oldA = fadeChannels[size_t(waiting)];
-            Channel& oldB = fadeChannels[size_t(ch)];
-            auto o = lanesOf(oldA, oldB);
-            auto s = lanesOf(a, b);
-            samples(Detail::TwoChannels<SampleType>{in[waiting] + offset, in[ch] + offset,
-                                                    out[waiting] + offset, out[ch] + offset},
-                    o, s);
-            split(o, oldA, oldB);
-            split(s, a, b);
-            waiting = -1;
-        });
-    if (waiting >= 0)
-        one(waiting);
-#else
-    Detail::forEachFirstReader(in, numChannels, one);
-#endif
-}
-
-template <typename SampleType>
-int32_t GlidingFilter::run(SampleType** in, SampleType** out, int32_t numChannels,
-                           int32_t numSamples, bool mayStopEarly)
-{
-    for (size_t ch = 0; ch < ranLast.size(); ++ch)
-        ranLast[ch] = ch < size_t(std::max(numChannels, 0));
-    int32_t offset = 0;
-    while (offset < numSamples && active)
+    ranChannels = numChannels;
+    int32_t ran = 0;
+    while (ran < numSamples && active)
     {
         Design next = now;
         double nextGain = gainNow;
-        int32_t n = numSamples - offset;
+        int32_t n = numSamples - ran;
         if (done < length)
         {
             n = std::min(n, length - done);
             next = coefficientsAt(done + n);
             nextGain = gainAt(done + n);
         }
-        else if (mayStopEarly)
+        else
             n = std::min(n, settle);
         const double inv = 1.0 / n;
         const Design slope{(next.a1 - now.a1) * inv, (next.a2 - now.a2) * inv,
                            (next.a3 - now.a3) * inv, (next.b0 - now.b0) * inv,
                            (next.b1 - now.b1) * inv, (next.b2 - now.b2) * inv,
                            (next.b3 - now.b3) * inv};
-        runSpan(in, out, numChannels, offset, n, slope, (nextGain - gainNow) * inv);
+        Detail::GlideKernel<SampleType> kernel{in,
+                                               out,
+                                               states.data(),
+                                               offset + ran,
+                                               n,
+                                               fading,
+                                               fadeFrom,
+                                               now,
+                                               slope,
+                                               double(done) / length,
+                                               1.0 / length,
+                                               gainNow,
+                                               (nextGain - gainNow) * inv};
+        Detail::runChannels(kernel, in, out, states.data(), numChannels, offset + ran, n);
         now = next;
         gainNow = nextGain;
         if (done < length)
             done += n;
         else
             settle = std::max<int32_t>(0, settle - n);
-        if (done >= length)
+        ran += n;
+        if (done >= length && fading)
+        {
             fading = false;
-        offset += n;
+            if (waiting)
+            {
+                waiting = false;
+                retarget(gainTo);
+                continue;
+            }
+        }
         if (done >= length && settle == 0)
             handOver();
     }
-    for (int32_t ch = 0; ch < numChannels; ++ch)
-    {
-        const int32_t first = Detail::firstReader(in, ch);
-        if (first == ch)
-            continue;
-        if (out[ch] != out[first])
-            std::memcpy(out[ch], out[first], sizeof(SampleType) * size_t(offset));
-        channels[size_t(ch)] = channels[size_t(first)];
-        fadeChannels[size_t(ch)] = fadeChannels[size_t(first)];
-        states[size_t(ch)] = states[size_t(first)];
-    }
     // As the plain filter's histories: one non-finite sample must not stay for good.
-    for (std::vector<Channel>* all : {&channels, &fadeChannels})
-        for (Channel& c : *all)
-            if (!std::isfinite(c.w1) || !std::isfinite(c.recent.y1))
-                c = Channel{};
-    return offset;
+    for (FilterState& s : states)
+        for (GlideState* g : {&s.glide, &s.fadingOut})
+            if (!std::isfinite(g->w1) || !std::isfinite(g->recent.y1))
+                *g = GlideState{};
+    return ran;
+}
+
+template <typename SampleType>
+void GlidingFilter::process(SampleType* const* in, SampleType* const* out, int32_t numChannels,
+                            int32_t offset, int32_t numSamples, double sampleRate, float low,
+                            float mid, float high, float gain, const Voicing& voicing)
+{
+    const DesignInputs before = coefficients;
+    const bool wasPrecise = runsPrecise();
+    design(sampleRate, low, mid, high, voicing);
+    follow(before, wasPrecise, sampleRate, gain * 4.0f);
+    int32_t glided = 0;
+    if (active && numChannels > 0 && numSamples > 0)
+        glided = run(in, out, numChannels, offset, numSamples);
+    Detail::filterBlock(in, out, *this, numChannels, offset + glided, numSamples - glided, gain);
 }
 
 // The tone-stack block filter with gliding design changes: as processAudio for a plain Filter
@@ -466,32 +409,8 @@ SampleType processAudio(SampleType** in, SampleType** out, GlidingFilter& filter
                         float mid, float high, float gain,
                         const Voicing& voicing = kVoicings[0])
 {
-    const DesignInputs before = filter.coefficients;
-    const bool wasPrecise = filter.runsPrecise();
-    filter.design(sampleRate, low, mid, high, voicing);
-    filter.follow(before, wasPrecise, sampleRate, gain * 4.0f);
-    if (numChannels <= 0 || numSamples <= 0 || !filter.gliding())
-    {
-        Detail::filterBlock(in, out, filter, numChannels, numSamples, gain);
-        return 0;
-    }
-
-    // The rest of a block after the hand-over runs plainly, where the channels are few enough
-    // to point into it from the stack; otherwise the glide's form finishes the block.
-    constexpr int32_t kMaxChannelsForRest = 8;
-    const int32_t glided =
-        filter.run(in, out, numChannels, numSamples, numChannels <= kMaxChannelsForRest);
-    if (glided < numSamples)
-    {
-        SampleType* restIn[kMaxChannelsForRest];
-        SampleType* restOut[kMaxChannelsForRest];
-        for (int32_t ch = 0; ch < numChannels; ++ch)
-        {
-            restIn[ch] = in[ch] + glided;
-            restOut[ch] = out[ch] + glided;
-        }
-        Detail::filterBlock(restIn, restOut, filter, numChannels, numSamples - glided, gain);
-    }
+    filter.process(in, out, numChannels, 0, numSamples, sampleRate, low, mid, high, gain,
+                   voicing);
     return 0;
 }
 

@@ -124,4 +124,83 @@ template <typename SampleType> struct TwoChannels
 };
 #endif
 
+inline GlideLanes<double> lanesOf(const GlideState& c)
+{
+    const History<double>& h = c.recent;
+    return {c.w1, c.w2, c.w3, h.x1, h.x2, h.x3, h.y1, h.y2, h.y3};
+}
+
+inline GlideState stateOf(const GlideLanes<double>& l)
+{
+    return {l.w1, l.w2, l.w3, {l.x1, l.x2, l.x3, l.y1, l.y2, l.y3}};
+}
+
+#ifdef RUMBLET_VECTOR_GLIDE
+inline GlideLanes<DoublePair> lanesOf(const GlideState& a, const GlideState& b)
+{
+    const GlideLanes<double> x = lanesOf(a), y = lanesOf(b);
+    return {DoublePair{x.w1, y.w1}, DoublePair{x.w2, y.w2}, DoublePair{x.w3, y.w3},
+            DoublePair{x.x1, y.x1}, DoublePair{x.x2, y.x2}, DoublePair{x.x3, y.x3},
+            DoublePair{x.y1, y.y1}, DoublePair{x.y2, y.y2}, DoublePair{x.y3, y.y3}};
+}
+
+inline void split(const GlideLanes<DoublePair>& l, GlideState& a, GlideState& b)
+{
+    for (int lane = 0; lane < 2; ++lane)
+        (lane == 0 ? a : b) = stateOf({l.w1[lane], l.w2[lane], l.w3[lane], l.x1[lane], l.x2[lane],
+                                       l.x3[lane], l.y1[lane], l.y2[lane], l.y3[lane]});
+}
+#endif
+
+// One span of a glide or a fade: `numSamples` from `offset`, the coefficients starting at `now`
+// and moving by `slope` a sample, the fade at `f` moving by `fStep`, the gain at `g` moving by
+// `gStep`.
+template <typename SampleType> struct GlideKernel
+{
+#ifdef RUMBLET_VECTOR_GLIDE
+    static constexpr bool kPairs = true;
+#else
+    static constexpr bool kPairs = false;
+#endif
+    SampleType* const* in;
+    SampleType* const* out;
+    Filter::FilterState* states;
+    int32_t offset, numSamples;
+    bool fading;
+    const ToneStack::BilinearDesign &from, &now, &slope;
+    double f, fStep, g, gStep;
+
+    template <typename Io, typename V>
+    void samples(const Io& io, GlideLanes<V>& fadingOut, GlideLanes<V>& glide) const
+    {
+        if (fading)
+            fadeSamples(io, fadingOut, glide, from, now, f, fStep, g, gStep, numSamples);
+        else
+            glideSamples(io, glide, now, slope, g, gStep, numSamples);
+    }
+
+    void one(int32_t ch)
+    {
+        Filter::FilterState& s = states[ch];
+        GlideLanes<double> old = lanesOf(s.fadingOut), glide = lanesOf(s.glide);
+        samples(OneChannel<SampleType>{in[ch] + offset, out[ch] + offset}, old, glide);
+        s.fadingOut = stateOf(old);
+        s.glide = stateOf(glide);
+    }
+
+#ifdef RUMBLET_VECTOR_GLIDE
+    void pair(int32_t a, int32_t b)
+    {
+        Filter::FilterState &sa = states[a], &sb = states[b];
+        GlideLanes<DoublePair> old = lanesOf(sa.fadingOut, sb.fadingOut);
+        GlideLanes<DoublePair> glide = lanesOf(sa.glide, sb.glide);
+        samples(TwoChannels<SampleType>{in[a] + offset, in[b] + offset, out[a] + offset,
+                                        out[b] + offset},
+                old, glide);
+        split(old, sa.fadingOut, sb.fadingOut);
+        split(glide, sa.glide, sb.glide);
+    }
+#endif
+};
+
 } // namespace Veldrane::Kelmora::Detail

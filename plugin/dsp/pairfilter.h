@@ -181,4 +181,29 @@ void filterChannelPair(const SampleType* inA, const SampleType* inB, SampleType*
     stateB = finiteOrCleared(History<float>{x1[1], x2[1], x3[1], y1[1], y2[1], y3[1]});
 }
 
+// The single-precision design two channels at a time. A channel without a partner runs in
+// both lanes: the twin computes the same values and writes them to the same place.
+template <typename SampleType> struct SinglePrecisionPairs
+{
+    static constexpr bool kPairs = true;
+    SampleType* const* in;
+    SampleType* const* out;
+    Filter::FilterState* states;
+    const Filter::FilterCoefficients& design;
+    float g;
+    int32_t offset, numSamples;
+
+    void pair(int32_t a, int32_t b)
+    {
+        filterChannelPair(in[a] + offset, in[b] + offset, out[a] + offset, out[b] + offset,
+                          design, states[a], states[b], g, numSamples);
+    }
+    void one(int32_t ch)
+    {
+        History<float> twin = states[ch];
+        filterChannelPair(in[ch] + offset, in[ch] + offset, out[ch] + offset, out[ch] + offset,
+                          design, states[ch], twin, g, numSamples);
+    }
+};
+
 } // namespace Veldrane::Kelmora::Detail

@@ -3,6 +3,7 @@
 #include "voicings.h"
 
 #include "base/source/fstreamer.h"
+#include "pluginterfaces/base/ibstream.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -68,13 +69,18 @@ void writeVoicingIndex(IBStream& stream, int32 index)
     streamer.writeInt32(index);
 }
 
-int32 readVoicingIndex(IBStream& stream)
+bool readVoicingIndex(IBStream& stream, int32& index)
 {
-    IBStreamer streamer(&stream, kLittleEndian);
-    int32 index = 0;
-    if (!streamer.readInt32(index) || index < 0 || index >= kVoicingCount)
-        return 0;
-    return index;
+    uint8 bytes[4] = {};
+    int32 read = 0;
+    if (stream.read(bytes, sizeof bytes, &read) != kResultOk)
+        read = 0;
+    if (read != 0 && read != int32(sizeof bytes))
+        return false;
+    const int32 value = int32(uint32(bytes[0]) | uint32(bytes[1]) << 8 | uint32(bytes[2]) << 16 |
+                              uint32(bytes[3]) << 24);
+    index = read == 0 || value < 0 || value >= kVoicingCount ? 0 : value;
+    return true;
 }
 
 } // namespace Veldrane::Kelmora

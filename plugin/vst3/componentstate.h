@@ -1,5 +1,7 @@
 #pragma once
 
+#include "parameters.h"
+
 #include "pluginterfaces/base/ftypes.h"
 
 namespace Steinberg
@@ -32,14 +34,6 @@ struct ComponentState
     ComponentState withKnobsInRange() const;
 };
 
-// A knob value as the plug-in holds it: narrowed to single precision and clamped into 0..1.
-// Clamped in double first, so a value beyond float's range never reaches the narrowing; the
-// caller refuses NaN.
-inline float knobInRange(double value)
-{
-    return float(value <= 0.0 ? 0.0 : value > 1.0 ? 1.0 : value);
-}
-
 // The one reading of a switch integer, so the processor and the controller agree: only a
 // positive value switches on; a negative one reads as off.
 inline bool switchIsSet(Steinberg::int32 value)
@@ -63,8 +57,9 @@ bool readUsableComponentState(Steinberg::IBStream& stream, ComponentState& state
 // a reader of the 24 bytes alone stops before it, and a 24-byte state has none.
 void writeVoicingIndex(Steinberg::IBStream& stream, Steinberg::int32 index);
 
-// Reads the index after the 24 bytes. The original network (0) when the stream ends there or
-// holds an index this version does not know.
-Steinberg::int32 readVoicingIndex(Steinberg::IBStream& stream);
+// Reads the index after the 24 bytes into `index`: the original network (0) when the stream
+// ends there or holds an index this version does not know. Answers false for a field cut short
+// (one to three bytes): a damaged state, refused whole.
+bool readVoicingIndex(Steinberg::IBStream& stream, Steinberg::int32& index);
 
 } // namespace Veldrane::Kelmora

@@ -73,13 +73,14 @@ tresult PLUGIN_API PlugController::notify(IMessage* message)
 // All six values or none, as the processor takes them: a truncated stream, or one holding a
 // knob that is not a finite number, leaves every parameter as it was. A whole state without a
 // voicing index, or with one this version does not know, shows the original network, as the
-// processor runs it.
+// processor runs it; a voicing field cut short is a damaged state, refused whole.
 tresult PLUGIN_API PlugController::setComponentState(IBStream* state)
 {
     if (!state)
         return kResultFalse;
     ComponentState read;
-    if (!readUsableComponentState(*state, read))
+    int32 voicingIndex = 0;
+    if (!readUsableComponentState(*state, read) || !readVoicingIndex(*state, voicingIndex))
         return kResultFalse;
     const std::pair<ParamID, ParamValue> values[ComponentState::kFieldCount] = {
         {kLowId, read.low},
@@ -90,7 +91,7 @@ tresult PLUGIN_API PlugController::setComponentState(IBStream* state)
         {kBypassId, switchIsSet(read.bypass) ? 1.0 : 0.0}};
     for (const auto& [tag, value] : values)
         setParamNormalized(tag, value);
-    setParamNormalized(kVoicingId, voicingToNormalized(readVoicingIndex(*state)));
+    setParamNormalized(kVoicingId, voicingToNormalized(voicingIndex));
     showKnob(kLowId, read.low);
     showKnob(kMidId, read.mid);
     showKnob(kHighId, read.high);

@@ -2,14 +2,12 @@
 
 #include "componentstate.h"
 #include "plugids.h"
-#include "tail.h"
 
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <mutex>
+#include <optional>
 
 namespace Veldrane::Kelmora
 {
@@ -20,88 +18,88 @@ using namespace Steinberg::Vst;
 namespace
 {
 
-// One bus's channel buffers, of either sample size. A bus without a buffer array has no
-// channels: hosts send one when a block only carries parameter changes.
-struct BusChannels
+std::optional<Param> paramOf(ParamID tag)
 {
-    void** buffers = nullptr;
-    int32 count = 0;
-};
-
-BusChannels channelsOf(AudioBusBuffers* bus)
-{
-    if (!bus || !bus->channelBuffers32 || bus->numChannels <= 0)
-        return {};
-    return {reinterpret_cast<void**>(bus->channelBuffers32), bus->numChannels};
-}
-
-// Hosts mark single channels silent (a hard-panned source on a stereo track): only a bus
-// whose every channel is marked may skip the filter.
-bool everyChannelSilent(const AudioBusBuffers& bus)
-{
-    if (bus.numChannels <= 0 || bus.numChannels > 64)
-        return false;
-    const uint64 all = bus.numChannels == 64 ? ~uint64(0) : (uint64(1) << bus.numChannels) - 1;
-    return (bus.silenceFlags & all) == all;
-}
-
-// True when an output channel before `channel` uses its buffer, which then already holds
-// that channel's content (a mono source fanned out to several channels in place).
-bool writtenBefore(BusChannels out, int32 channel)
-{
-    return std::find(out.buffers, out.buffers + channel, out.buffers[channel]) !=
-           out.buffers + channel;
-}
-
-// Gives output channels from `first` on defined content, whatever the host's buffers held:
-// a copy of their input where `copyInput` and they have one, else zeros. Channels processed
-// in place already hold their input, and a buffer keeps what its first channel put there.
-void passOrClear(BusChannels in, BusChannels out, int32 first, size_t bytes, bool copyInput)
-{
-    if (bytes == 0)
-        return;
-    for (int32 ch = first; ch < out.count; ++ch)
+    switch (tag)
     {
-        void* input = ch < in.count ? in.buffers[ch] : nullptr;
-        if (!out.buffers[ch] || out.buffers[ch] == input || writtenBefore(out, ch))
+    case kBypassId:
+        return Param::Bypass;
+    case kLowId:
+        return Param::Low;
+    case kMidId:
+        return Param::Mid;
+    case kHighId:
+        return Param::High;
+    case kGainId:
+        return Param::Gain;
+    case kOnId:
+        return Param::On;
+    case kVoicingId:
+        return Param::Voicing;
+    default:
+        return std::nullopt;
+    }
+}
+
+// Every point of every queue, at its offset. A queue's points come in the order of their
+// offsets; one out of order is held back to its last point's, so the last always wins. A queue
+// whose last point cannot be read or is not a finite number is dropped whole.
+void hand(IParameterChanges& changes, Engine& engine)
+{
+    const int32 queueCount = changes.getParameterCount();
+    for (int32 index = 0; index < queueCount; ++index)
+    {
+        IParamValueQueue* queue = changes.getParameterData(index);
+        const std::optional<Param> param = queue ? paramOf(queue->getParameterId()) : std::nullopt;
+        if (!param)
             continue;
-        if (copyInput && input)
-            std::memcpy(out.buffers[ch], input, bytes);
-        else
-            std::memset(out.buffers[ch], 0, bytes);
+        const int32 pointCount = queue->getPointCount();
+        int32 last = 0, offset = 0;
+        ParamValue lastValue = 0, value = 0;
+        if (pointCount <= 0 || queue->getPoint(pointCount - 1, last, lastValue) != kResultOk ||
+            !std::isfinite(lastValue))
+            continue;
+        for (int32 i = 0; i + 1 < pointCount; ++i)
+            if (queue->getPoint(i, offset, value) == kResultOk)
+                engine.set(*param, value, std::min(offset, last));
+        engine.set(*param, lastValue, last);
     }
 }
 
-// The longest ring-out of any voicing at `rate` (the voicing may change while the host plays),
-// measured once per rate for the whole module: hosts set up many instances at the same rate.
-// Called from set-up and construction, never from audio.
-int32 tailAt(double rate)
+// One bus's channel buffers, of the block's sample size.
+template <typename SampleType> SampleType** buffersOf(AudioBusBuffers& bus)
 {
-    static std::mutex guard;
-    static double measuredRate = 0;
-    static int32 measured = 0;
-    const std::lock_guard<std::mutex> lock(guard);
-    if (rate != measuredRate)
+    if constexpr (std::is_same_v<SampleType, Sample32>)
+        return bus.channelBuffers32;
+    else
+        return bus.channelBuffers64;
+}
+
+template <typename SampleType> AudioBlock<SampleType> blockOf(ProcessData& data)
+{
+    AudioBlock<SampleType> block;
+    block.frames = data.numSamples;
+    if (data.numInputs > 0 && data.inputs && buffersOf<SampleType>(data.inputs[0]))
     {
-        measured = longestToneStackTailSamples(rate);
-        measuredRate = rate;
+        block.inputs = buffersOf<SampleType>(data.inputs[0]);
+        block.inputCount = std::max(data.inputs[0].numChannels, int32(0));
+        block.silentInputs = data.inputs[0].silenceFlags;
     }
-    return measured;
+    if (buffersOf<SampleType>(data.outputs[0]))
+    {
+        block.outputs = buffersOf<SampleType>(data.outputs[0]);
+        block.outputCount = std::max(data.outputs[0].numChannels, int32(0));
+    }
+    return block;
 }
 
 } // namespace
 
-PlugProcessor::PlugProcessor() : tailSamples(tailAt(sampleRate))
+// Nothing is measured or allocated here: hosts create many instances when a project opens.
+PlugProcessor::PlugProcessor()
 {
     setControllerClass(MyControllerUID);
 }
-
-// The channels of one block as the filter sees them.
-struct PlugProcessor::Channels
-{
-    BusChannels in, out;
-    int32 filtered; // channels with an input, an output and a history
-};
 
 FUnknown* PlugProcessor::createInstance(void* /*context*/)
 {
@@ -126,10 +124,14 @@ tresult PLUGIN_API PlugProcessor::setBusArrangements(SpeakerArrangement* inputs,
     return kResultOk;
 }
 
+// A rate the engine refuses is refused here too; a host that processes anyway hears its input.
 tresult PLUGIN_API PlugProcessor::setupProcessing(ProcessSetup& setup)
 {
     sampleRate = setup.sampleRate;
-    tailSamples = tailAt(sampleRate);
+    if (active)
+        engine.setSampleRate(sampleRate);
+    if (!sampleRateAccepted(sampleRate))
+        return kResultFalse;
     sendSampleRate();
     return AudioEffect::setupProcessing(setup);
 }
@@ -146,14 +148,13 @@ void PlugProcessor::sendSampleRate()
     sendMessage(message);
 }
 
-// The filter's own decay: hosts keep calling process() this long after the input falls silent.
 uint32 PLUGIN_API PlugProcessor::getTailSamples()
 {
-    return uint32(tailSamples);
+    return uint32(engine.tailSamples());
 }
 
-// One history per channel of the negotiated layout (at least stereo), so any layout that is
-// the same on both sides is filtered without reading past the histories.
+// One history per channel of the negotiated layout (at least stereo), so any layout that is the
+// same on both sides is filtered without reading past the histories.
 tresult PLUGIN_API PlugProcessor::setActive(TBool state)
 {
     if (state)
@@ -161,201 +162,28 @@ tresult PLUGIN_API PlugProcessor::setActive(TBool state)
         int32 channels = 2;
         if (AudioBus* bus = getAudioInput(0))
             channels = std::max(channels, SpeakerArr::getChannelCount(bus->getArrangement()));
-        auto fresh = std::make_unique<GlidingFilter>();
-        fresh->setChannelCount(static_cast<size_t>(channels));
-        const size_t samples = static_cast<size_t>(channels) * kChunk;
-        silence.assign(samples, 0.0);
-        scratch.assign(samples, 0.0);
-        chunkIn.assign(static_cast<size_t>(channels), nullptr);
-        chunkOut.assign(static_cast<size_t>(channels), nullptr);
-        chunkWet.assign(static_cast<size_t>(channels), nullptr);
-        fade.setSampleRate(sampleRate);
-        fadeStarted = false;
-        filter = std::move(fresh);
+        engine.prepare(sampleRate, processSetup.maxSamplesPerBlock, channels);
     }
     else
-    {
-        filter.reset();
-    }
+        engine.release();
+    active = state;
     return AudioEffect::setActive(state);
-}
-
-void PlugProcessor::apply(const ParameterPoint& point)
-{
-    const double value = point.value;
-    const double knob = knobInRange(value);
-    switch (point.tag)
-    {
-    case kBypassId:
-        bypass.store(value > 0.5, std::memory_order_relaxed);
-        break;
-    case kLowId:
-        low.store(knob, std::memory_order_relaxed);
-        break;
-    case kMidId:
-        mid.store(knob, std::memory_order_relaxed);
-        break;
-    case kHighId:
-        high.store(knob, std::memory_order_relaxed);
-        break;
-    case kGainId:
-        gain.store(knob, std::memory_order_relaxed);
-        break;
-    case kOnId:
-        on.store(value > 0 ? 1 : 0, std::memory_order_relaxed);
-        break;
-    case kVoicingId:
-        voicing.store(voicingFromNormalized(value), std::memory_order_relaxed);
-        break;
-    default:
-        break;
-    }
-}
-
-bool PlugProcessor::engaged() const
-{
-    return !bypass.load(std::memory_order_relaxed) && on.load(std::memory_order_relaxed) != 0;
-}
-
-// A span between two parameter points, in chunks the scratch buffers hold.
-void PlugProcessor::filterSpan(const Channels& io, int32_t offset, int32_t n, bool silentInput,
-                               bool doubles)
-{
-    for (int32_t done = 0; done < n; done += kChunk)
-    {
-        const int32_t part = std::min(kChunk, n - done);
-        if (doubles)
-            filterChunk<Sample64>(io, offset + done, part, silentInput);
-        else
-            filterChunk<Sample32>(io, offset + done, part, silentInput);
-    }
-}
-
-// The filter runs whether the effect is in or out, so that switching it back in meets a
-// history of the music just played; its output is faded against the dry input at a switch.
-// A channel without input filters silence; one without output is filtered into scratch.
-template <typename SampleType>
-void PlugProcessor::filterChunk(const Channels& io, int32_t offset, int32_t n, bool silentInput)
-{
-    auto* zeros = reinterpret_cast<SampleType*>(silence.data());
-    auto* wet = reinterpret_cast<SampleType*>(scratch.data());
-    auto** in = reinterpret_cast<SampleType**>(chunkIn.data());
-    auto** out = reinterpret_cast<SampleType**>(chunkOut.data());
-    auto** faded = reinterpret_cast<SampleType**>(chunkWet.data());
-    for (int32 ch = 0; ch < io.filtered; ++ch)
-    {
-        auto* input = static_cast<SampleType*>(io.in.buffers[ch]);
-        auto* output = static_cast<SampleType*>(io.out.buffers[ch]);
-        in[ch] = silentInput || !input ? zeros + size_t(ch) * kChunk : input + offset;
-        out[ch] = output ? output + offset : nullptr;
-        faded[ch] = wet + size_t(ch) * kChunk;
-    }
-    const bool allOut = std::all_of(out, out + io.filtered, [](SampleType* p) { return p; });
-    fade.fadeTo(engaged());
-    SampleType** target = fade.wetSettled() && allOut ? out : faded;
-    processAudio<SampleType>(in, target, *filter, sampleRate, io.filtered, n,
-                             float(low.load(std::memory_order_relaxed)),
-                             float(mid.load(std::memory_order_relaxed)),
-                             float(high.load(std::memory_order_relaxed)),
-                             float(gain.load(std::memory_order_relaxed)),
-                             voicingAt(voicing.load(std::memory_order_relaxed)));
-    if (target != out)
-        for (int32 ch = 0; ch < io.filtered; ++ch)
-        {
-            if (!out[ch])
-                continue;
-            if (fade.wetSettled())
-                std::memcpy(out[ch], faded[ch], sizeof(SampleType) * size_t(n));
-            else if (fade.settled())
-            {
-                if (out[ch] != in[ch])
-                    std::memcpy(out[ch], in[ch], sizeof(SampleType) * size_t(n));
-            }
-            else
-                fade.mix(in[ch], faded[ch], out[ch], n);
-        }
-    fade.advance(n);
 }
 
 tresult PLUGIN_API PlugProcessor::process(ProcessData& data)
 {
-    ParameterPoints points;
     if (data.inputParameterChanges)
-        points.gather(*data.inputParameterChanges, std::max(data.numSamples, int32(0)));
-    size_t applied = 0;
-    const auto applyUpTo = [&](int32_t offset)
-    {
-        for (; applied < points.size() && points[applied].offset <= offset; ++applied)
-            apply(points[applied]);
-    };
-    const auto applyAll = [&] { applyUpTo(INT32_MAX); };
-
+        hand(*data.inputParameterChanges, engine);
     if (data.numOutputs <= 0 || !data.outputs)
     {
-        applyAll();
+        engine.process(AudioBlock<Sample32>{});
         return kResultOk;
     }
-
-    // Without an input bus the outputs have nothing to pass on and are cleared.
-    AudioBusBuffers* inBus = data.numInputs > 0 && data.inputs ? &data.inputs[0] : nullptr;
-    AudioBusBuffers& outBus = data.outputs[0];
-    const BusChannels in = channelsOf(inBus);
-    const BusChannels out = channelsOf(&outBus);
-    const int32 numSamples = std::max(data.numSamples, int32(0));
     // The block's own sample size: a host may hand over 64-bit blocks that set-up refused.
-    const bool doubles = data.symbolicSampleSize != kSample32;
-    const size_t blockBytes =
-        (doubles ? sizeof(Sample64) : sizeof(Sample32)) * static_cast<size_t>(numSamples);
-    const bool silentInput = inBus && everyChannelSilent(*inBus);
-
-    if (filter && !fadeStarted && numSamples > 0)
-    {
-        applyUpTo(0);
-        fade.settleAt(engaged());
-        fadeStarted = true;
-    }
-    // Silence that meets a filter at rest: nothing to ring out, nothing to fade.
-    if (silentInput && (!filter || (filter->atRest() && fade.settled())))
-    {
-        applyAll();
-        outBus.silenceFlags = inBus->silenceFlags;
-        passOrClear(in, out, 0, blockBytes, false);
-        return kResultOk;
-    }
-    if (!filter)
-    {
-        applyAll();
-        passOrClear(in, out, 0, blockBytes, true);
-        return kResultOk;
-    }
-
-    const Channels io{
-        in, out,
-        numSamples > 0 ? std::min({in.count, out.count, static_cast<int32>(filter->states.size())})
-                       : 0};
-    if (numSamples == 0)
-    {
-        // No sample to touch, but the design is brought up to date.
-        applyAll();
-        if (engaged())
-            filterChunk<Sample32>(io, 0, 0, false);
-        return kResultOk;
-    }
-    for (int32_t offset = 0; offset < numSamples;)
-    {
-        applyUpTo(offset);
-        const int32_t end = applied < points.size() ? std::clamp<int32_t>(points[applied].offset,
-                                                                          offset + 1, numSamples)
-                                                    : numSamples;
-        filterSpan(io, offset, end - offset, silentInput, doubles);
-        offset = end;
-    }
-    applyAll();
-    // Rung out below -120 dB: the histories go to exact zero and the next silent block is
-    // silent, as on a fresh instance.
-    if (silentInput && filter->decayedBelow(kTailFloor))
-        filter->silence();
-    passOrClear(in, out, io.filtered, blockBytes, !silentInput);
+    if (data.symbolicSampleSize == kSample32)
+        data.outputs[0].silenceFlags = engine.process(blockOf<Sample32>(data));
+    else
+        data.outputs[0].silenceFlags = engine.process(blockOf<Sample64>(data));
     return kResultOk;
 }
 
@@ -363,17 +191,16 @@ tresult PLUGIN_API PlugProcessor::getState(IBStream* state)
 {
     if (!state)
         return kResultFalse;
-    writeComponentState(*state, {float(low.load(std::memory_order_relaxed)),
-                                 float(mid.load(std::memory_order_relaxed)),
-                                 float(high.load(std::memory_order_relaxed)),
-                                 float(gain.load(std::memory_order_relaxed)),
-                                 on.load(std::memory_order_relaxed) != 0 ? 1 : 0,
-                                 bypass.load(std::memory_order_relaxed) ? 1 : 0});
-    writeVoicingIndex(*state, voicing.load(std::memory_order_relaxed));
+    writeComponentState(*state, {float(engine.value(Param::Low)), float(engine.value(Param::Mid)),
+                                 float(engine.value(Param::High)),
+                                 float(engine.value(Param::Gain)),
+                                 onFromNormalized(engine.value(Param::On)) ? 1 : 0,
+                                 bypassFromNormalized(engine.value(Param::Bypass)) ? 1 : 0});
+    writeVoicingIndex(*state, voicingFromNormalized(engine.value(Param::Voicing)));
     return kResultOk;
 }
 
-// All six values or none: a truncated stream, or one holding a knob that is not a finite
+// All seven values or none: a truncated stream, or one holding a knob that is not a finite
 // number, leaves the processor as it was. A state without a voicing index, or with one this
 // version does not know, selects the original network.
 tresult PLUGIN_API PlugProcessor::setState(IBStream* state)
@@ -381,17 +208,16 @@ tresult PLUGIN_API PlugProcessor::setState(IBStream* state)
     if (!state)
         return kResultFalse;
     ComponentState read;
-    if (!readUsableComponentState(*state, read))
+    int32 voicingIndex = 0;
+    if (!readUsableComponentState(*state, read) || !readVoicingIndex(*state, voicingIndex))
         return kResultFalse;
-    const int32 voicingIndex = readVoicingIndex(*state);
-
-    low.store(read.low, std::memory_order_relaxed);
-    mid.store(read.mid, std::memory_order_relaxed);
-    high.store(read.high, std::memory_order_relaxed);
-    gain.store(read.gain, std::memory_order_relaxed);
-    on.store(switchIsSet(read.on) ? 1 : 0, std::memory_order_relaxed);
-    bypass.store(switchIsSet(read.bypass), std::memory_order_relaxed);
-    voicing.store(voicingIndex, std::memory_order_relaxed);
+    engine.setValue(Param::Low, read.low);
+    engine.setValue(Param::Mid, read.mid);
+    engine.setValue(Param::High, read.high);
+    engine.setValue(Param::Gain, read.gain);
+    engine.setValue(Param::On, switchIsSet(read.on) ? 1 : 0);
+    engine.setValue(Param::Bypass, switchIsSet(read.bypass) ? 1 : 0);
+    engine.setValue(Param::Voicing, voicingToNormalized(voicingIndex));
     return kResultOk;
 }
 

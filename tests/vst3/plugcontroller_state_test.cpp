@@ -97,14 +97,24 @@ TEST_F(ControllerState, TheVoicingFollowsTheTwentyFourBytesAsTheProcessorReadsIt
         int32 index;
         int32 shown;
     };
-    const Case cases[] = {{28, 4, 4},  {28, kVoicingCount - 1, kVoicingCount - 1},
-                          {24, 4, 0},  {26, 4, 0},
-                          {28, -2, 0}, {28, kVoicingCount, 0}};
+    constexpr int32 kRefused = -1;
+    const Case cases[] = {{28, 4, 4},        {28, kVoicingCount - 1, kVoicingCount - 1},
+                          {24, 4, 0},        {25, 4, kRefused},
+                          {27, 4, kRefused}, {28, -2, 0},
+                          {28, kVoicingCount, 0}};
     for (const Case& c : cases)
     {
         controller->setParamNormalized(kVoicingId, voicingToNormalized(9));
+        controller->setParamNormalized(kLowId, 0.3);
         std::vector<uint8_t> bytes = stateOf(0.9f, 0.1f, 0.2f, 0.5f, 1, 0, c.index);
         bytes.resize(c.length);
+        if (c.shown == kRefused)
+        {
+            EXPECT_EQ(load(bytes), kResultFalse) << c.length;
+            EXPECT_EQ(controller->getParamNormalized(kVoicingId), voicingToNormalized(9));
+            EXPECT_EQ(controller->getParamNormalized(kLowId), 0.3);
+            continue;
+        }
         ASSERT_EQ(load(bytes), kResultOk) << c.length << "/" << c.index;
         EXPECT_EQ(controller->getParamNormalized(kVoicingId), voicingToNormalized(c.shown))
             << c.length << "/" << c.index;

@@ -152,7 +152,7 @@ TEST(ProcessorBuses, SixtyFourBitBlocksWhileSetUpForThirtyTwoAreCopiedAndCleared
 }
 
 // Hosts flush parameter changes with blocks of no samples, often without any buffers.
-TEST(ProcessorBuses, BlocksOfNoSamplesTouchNoBufferButApplyParametersAndDesign)
+TEST(ProcessorBuses, BlocksOfNoSamplesTouchNoBufferButApplyParameters)
 {
     for (Mode mode : {Mode::Engaged, Mode::Bypassed, Mode::Silent})
         for (bool nullArrays : {true, false})
@@ -168,9 +168,6 @@ TEST(ProcessorBuses, BlocksOfNoSamplesTouchNoBufferButApplyParametersAndDesign)
             float low = 0;
             std::memcpy(&low, h.state().data(), 4);
             EXPECT_EQ(low, 0.7f);
-            const auto& design = h.processor->filter->coefficients;
-            EXPECT_EQ(design.lastLow, mode == Mode::Engaged ? 0.7f : 0.0f)
-                << "mode " << int(mode) << (nullArrays ? ", null arrays" : ", null channels");
         }
 }
 

@@ -1,4 +1,5 @@
 #include "processorrig.h"
+#include "reference_filter.h"
 #include "savedstate.h"
 
 #include "plugids.h"
@@ -103,10 +104,10 @@ TEST(ProcessorState, TrailingBytesAreLeftUnread)
     EXPECT_EQ(end, 28);
 }
 
-// What the voicing's four bytes after the 24 give: a state of an earlier version (no index),
-// one cut inside the index, and indices this version does not know all load their knobs and
-// switches with the original network; a known index selects its voicing, which the next
-// block designs with.
+// What the voicing's four bytes after the 24 give: a state of an earlier version (no index) and
+// indices this version does not know load their knobs and switches with the original network;
+// a known index selects its voicing, which the next block designs with. A state cut inside the
+// index is damaged and refused whole, as one cut inside the 24 bytes is.
 TEST(ProcessorState, TheVoicingIndexFollowsTheTwentyFourBytes)
 {
     struct Case
@@ -115,25 +116,33 @@ TEST(ProcessorState, TheVoicingIndexFollowsTheTwentyFourBytes)
         int32 index;
         int32 loaded;
     };
-    const Case cases[] = {{28, 5, 5},         {28, kVoicingCount - 1, kVoicingCount - 1},
-                          {24, 5, 0},         {27, 5, 0},
-                          {28, -1, 0},        {28, kVoicingCount, 0},
+    constexpr int32 kRefused = -1;
+    const Case cases[] = {{28, 5, 5},          {28, kVoicingCount - 1, kVoicingCount - 1},
+                          {24, 5, 0},          {25, 5, kRefused},
+                          {26, 5, kRefused},   {27, 5, kRefused},
+                          {28, -1, 0},         {28, kVoicingCount, 0},
                           {28, 0x7fffffff, 0}};
     for (const Case& c : cases)
     {
+        SCOPED_TRACE(testing::Message() << c.length << " bytes, index " << c.index);
         ProcessorRig h;
-        moveEverything(h);
         std::vector<uint8_t> bytes = stateOf(0.9f, 0.1f, 0.2f, 0.5f, 1, 0, c.index);
         bytes.resize(c.length);
-        ASSERT_EQ(load(h, bytes), kResultOk) << c.length << "/" << c.index;
-        EXPECT_EQ(h.state(), stateOf(0.9f, 0.1f, 0.2f, 0.5f, 1, 0, c.loaded))
-            << c.length << "/" << c.index;
-        float sample = 1.0f;
-        Block block({&sample, &sample}, {&sample, &sample}, 1);
+        if (c.loaded == kRefused)
+        {
+            moveEverything(h);
+            const std::vector<uint8_t> before = h.state();
+            EXPECT_EQ(load(h, bytes), kResultFalse);
+            EXPECT_EQ(h.state(), before);
+            continue;
+        }
+        ASSERT_EQ(load(h, bytes), kResultOk);
+        EXPECT_EQ(h.state(), stateOf(0.9f, 0.1f, 0.2f, 0.5f, 1, 0, c.loaded));
+        std::vector<float> left = noise(128, 40), right = left;
+        Block block({left.data(), right.data()}, {left.data(), right.data()}, 128);
         h.run(block);
-        const ToneStack::Components& parts = kVoicings[size_t(c.loaded)].parts;
-        EXPECT_EQ(h.processor->filter->coefficients.lastC1, parts.c1);
-        EXPECT_EQ(h.processor->filter->coefficients.lastR4, float(parts.r4));
+        EXPECT_EQ(left, filteredAlone(noise(128, 40), 44100, 0.9f, 0.1f, 0.2f, 0.5f,
+                                      kVoicings[size_t(c.loaded)]));
     }
 }
 
@@ -179,11 +188,10 @@ TEST(ProcessorState, RestoredKnobsReachTheNextBlock)
 {
     ProcessorRig h;
     ASSERT_EQ(load(h, stateOf(0.9f, 0.1f, 0.2f, 0.25f, 1, 0)), kResultOk);
-    float sample = 1.0f;
-    Block block({&sample, &sample}, {&sample, &sample}, 1);
+    std::vector<float> left = noise(64, 41), right = left;
+    Block block({left.data(), right.data()}, {left.data(), right.data()}, 64);
     h.run(block);
-    EXPECT_EQ(h.processor->filter->coefficients.lastLow, 0.9f);
-    EXPECT_EQ(h.processor->filter->coefficients.lastHigh, 0.2f);
+    EXPECT_EQ(left, filteredAlone(noise(64, 41), 44100, 0.9f, 0.1f, 0.2f, 0.25f));
 }
 
 // NaN or infinity in a knob would leave every later block NaN.

@@ -3,6 +3,7 @@
 #include "savedstate.h"
 
 #include "audioprocess.h"
+#include "engine.h"
 #include "plugids.h"
 
 #include "public.sdk/source/vst/vstbus.h"
@@ -94,19 +95,23 @@ TEST(ProcessorParameters, VoicingValuesSelectAVoicing)
     for (auto [value, index] : cases)
     {
         ProcessorRig h;
-        float sample = 1.0f;
+        float sample = 0.0f;
         Block block({&sample, &sample}, {&sample, &sample}, 1);
         block.set(kVoicingId, {voicingToNormalized(9), value});
         h.run(block);
         // The last point lies past this one-sample block: the next block designs with it.
-        Block next({&sample, &sample}, {&sample, &sample}, 1);
+        std::vector<float> left = noise(256, 30), right = noise(256, 31);
+        const std::vector<float> dry = left;
+        Block next({left.data(), right.data()}, {left.data(), right.data()}, 256);
         h.run(next);
         EXPECT_EQ(fields(h.state()).voicing, index) << value;
-        EXPECT_EQ(h.processor->filter->coefficients.lastC2, kVoicings[size_t(index)].parts.c2)
-            << value;
-        EXPECT_EQ(h.processor->filter->coefficients.lastR3,
-                  float(kVoicings[size_t(index)].parts.r3))
-            << value;
+        Filter reference;
+        reference.states.resize(1);
+        std::vector<float> expected = dry;
+        float* p[] = {expected.data()};
+        processAudio<float>(p, p, reference, 44100, 1, 256, 0.5f, 0.5f, 0.5f, 0.25f,
+                            kVoicings[size_t(index)]);
+        EXPECT_EQ(left, expected) << value;
     }
 }
 
@@ -191,19 +196,29 @@ TEST(ProcessorAudio, FilteredBlocksMatchTheBlockFilterWhereNothingMoves)
     second.set(kGainId, {1.0});
     second.set(kHighId, {0.1});
     h.run(second);
-    EXPECT_FALSE(h.processor->filter->gliding()) << "settled within the block";
-    EXPECT_EQ(h.processor->filter->coefficients.lastHigh, 0.1f);
-
-    // From the history the glide handed over, the block filter's output, bit for bit.
-    for (size_t ch = 0; ch < 2; ++ch)
-        reference.states[ch] = h.processor->filter->states[ch];
     Block third({left.data() + 1024, right.data() + 1024},
                 {outLeft.data() + 1024, right.data() + 1024}, 1024);
     h.run(third);
-    float* refIn3[] = {refLeft.data() + 1024, refRight.data() + 1024};
-    processAudio<float>(refIn3, refIn3, reference, 44100, 2, 1024, 0.8f, 0.5f, 0.1f, 1.0f);
-    EXPECT_EQ(0, std::memcmp(outLeft.data() + 1024, refLeft.data() + 1024, 1024 * sizeof(float)));
-    EXPECT_EQ(0, std::memcmp(right.data() + 1024, refRight.data() + 1024, 1024 * sizeof(float)));
+
+    // The processor only translates: the engine run with the same blocks and changes gives the
+    // same output, bit for bit (the engine's own tests follow the glide's hand-over).
+    Engine engine;
+    engine.prepare(44100, 8192, 2);
+    std::vector<float> engineLeft = dryLeft, engineRight = dryRight;
+    for (auto [start, n] : {std::pair{0, 512}, std::pair{512, 512}, std::pair{1024, 1024}})
+    {
+        if (start == 0)
+            engine.set(Param::Low, 0.8, 0);
+        if (start == 512)
+        {
+            engine.set(Param::Gain, 1.0, 0);
+            engine.set(Param::High, 0.1, 0);
+        }
+        float* io[] = {engineLeft.data() + start, engineRight.data() + start};
+        engine.process(AudioBlock<float>{io, 2, io, 2, n, 0});
+    }
+    EXPECT_EQ(0, std::memcmp(outLeft.data(), engineLeft.data(), 2048 * sizeof(float)));
+    EXPECT_EQ(0, std::memcmp(right.data(), engineRight.data(), 2048 * sizeof(float)));
 }
 
 TEST(ProcessorAudio, DoublePrecisionBlocksRunTheDoubleFilter)
@@ -232,7 +247,12 @@ TEST(ProcessorAudio, SilentInputIsClearedWhereBuffersAreSeparateAndLeavesTheFilt
     EXPECT_EQ(block.output.silenceFlags, 0b11u);
     EXPECT_EQ(left, leftBefore);
     EXPECT_EQ(outRight, std::vector<float>(64, 0.0f));
-    EXPECT_FALSE(h.processor->filter->coefficients.hasDesign()); // never designed
+    // Left alone: the next block sounds as a fresh processor's first.
+    std::vector<float> music = noise(64, 5);
+    const std::vector<float> expected = filteredAlone(music);
+    Block next({music.data(), music.data()}, {music.data(), music.data()}, 64);
+    h.run(next);
+    EXPECT_EQ(music, expected);
 }
 
 // A hard-panned source on a stereo track: the host marks one channel silent while the other
@@ -298,8 +318,6 @@ TEST(ProcessorAudio, ParameterOnlyBlocksAndEmptyBlocks)
     Block empty({&sample, &sample}, {&sample, &sample}, 0);
     EXPECT_EQ(h.run(empty), kResultOk);
     EXPECT_EQ(sample, 0.5f);
-    EXPECT_EQ(h.processor->filter->coefficients.sampleRate, 44100.0f); // designed anyway
-    EXPECT_TRUE(h.processor->filter->coefficients.hasDesign());
 }
 
 TEST(ProcessorSetup, ANewRateReachesTheNextDesignEvenWhenTheSampleSizeIsRefused)
@@ -310,11 +328,15 @@ TEST(ProcessorSetup, ANewRateReachesTheNextDesignEvenWhenTheSampleSizeIsRefused)
     std::vector<float> buffer = noise(32, 8);
     Block block({buffer.data(), buffer.data()}, {buffer.data(), buffer.data()}, 32);
     h.run(block);
-    EXPECT_EQ(h.processor->filter->coefficients.sampleRate, 96000.0f);
+    EXPECT_EQ(buffer, filteredAlone(noise(32, 8), 96000));
 
     h.processor->setActive(false);
     EXPECT_EQ(h.setup(48000, kSample64), kResultFalse);
-    EXPECT_EQ(h.processor->sampleRate, 48000.0);
+    h.processor->setActive(true);
+    const std::vector<float> again = noise(32, 8);
+    std::copy(again.begin(), again.end(), buffer.begin());
+    h.run(block);
+    EXPECT_EQ(buffer, filteredAlone(noise(32, 8), 48000));
     EXPECT_EQ(h.processor->canProcessSampleSize(kSample64), kResultFalse);
     EXPECT_EQ(h.processor->canProcessSampleSize(kSample32), kResultTrue);
 }
@@ -344,14 +366,13 @@ TEST(ProcessorActivation, DeactivatingTwiceIsHarmlessAndReactivationStartsFromSi
     std::vector<float> buffer = noise(64, 10);
     Block block({buffer.data(), buffer.data()}, {buffer.data(), buffer.data()}, 64);
     h.run(block);
-    EXPECT_NE(h.processor->filter->states[0].y1, 0.0f);
     EXPECT_EQ(h.processor->setActive(false), kResultOk);
-    EXPECT_EQ(h.processor->filter, nullptr);
     EXPECT_EQ(h.processor->setActive(false), kResultOk);
     EXPECT_EQ(h.processor->setActive(true), kResultOk);
-    ASSERT_EQ(h.processor->filter->states.size(), 2u);
-    EXPECT_EQ(h.processor->filter->states[0].y1, 0.0f);
-    EXPECT_EQ(h.processor->filter->states[0].x1, 0.0f);
+    const std::vector<float> again = noise(64, 10);
+    std::copy(again.begin(), again.end(), buffer.begin());
+    h.run(block);
+    EXPECT_EQ(buffer, filteredAlone(noise(64, 10)));
 }
 
 TEST(ProcessorActivation, BlocksWhileInactivePassThrough)
@@ -386,7 +407,6 @@ TEST(ProcessorLayouts, EveryChannelOfAnEqualLayoutIsFiltered)
         h.processor->setBusArrangements(&layout, 1, &layout, 1);
         h.processor->setActive(true);
         const int channels = SpeakerArr::getChannelCount(layout);
-        ASSERT_GE(h.processor->filter->states.size(), size_t(channels));
         std::vector<std::vector<float>> buffers;
         for (int ch = 0; ch < channels; ++ch)
             buffers.push_back(noise(48, 20 + ch));

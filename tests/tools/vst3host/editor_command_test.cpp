@@ -493,7 +493,7 @@ INSTANTIATE_TEST_SUITE_P(
                  editor({"--rate", "0"}),
                  {},
                  2,
-                 "--rate: 0 lies outside 1000 to 1536000 Hz"},
+                 "--rate: 0 lies outside 8000 to 768000 Hz"},
         BadInput{"HugeRate", editor({"--rate", "1e308"}), {}, 2, "1e308 lies outside"},
         BadInput{"DamagedPreset",
                  editor({"--preset", "{dir}/junk.vstpreset"}),

@@ -2,18 +2,19 @@
 
 #include "cli/arguments.h"
 
+#include "samplerates.h"
+
 #include <optional>
 #include <string>
 
 namespace vst3host::cli
 {
 
-// The sample rate the plug-in is told it processes at. Outside these bounds no audio
-// interface runs, and a filter design may no longer be finite.
-inline constexpr double kLowestProcessingRate = 1000;
-inline constexpr double kHighestProcessingRate = 1536000;
+// The sample rate the plug-in is told it processes at: the range the plug-in accepts.
+inline constexpr double kLowestProcessingRate = Veldrane::Kelmora::kLowestSampleRate;
+inline constexpr double kHighestProcessingRate = Veldrane::Kelmora::kHighestSampleRate;
 
-// "1000 to 1536000 Hz", for errors and help texts.
+// "8000 to 768000 Hz", for errors and help texts.
 std::string processingRateRange();
 
 // --rate HZ, if given; throws UsageError outside the bounds.
