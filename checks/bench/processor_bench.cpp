@@ -70,8 +70,59 @@ template <bool corner> void movingBlock(benchmark::State& state)
     reportPerFrame(state, frames);
 }
 
+// Three knobs automated at once, a point every `spacing` samples on each, as a host sends a
+// drawn curve: every block brings 3 x frames / spacing points, a ramp across the block (the
+// same block again and again: a sawtooth).
+void automatedBlock(benchmark::State& state)
+{
+    const int frames = int(state.range(0));
+    const int spacing = int(state.range(1));
+    ProcessorRig rig(true, kSampleRate);
+    StereoBlock<float> buffers(frames);
+    Block block({buffers.in[0], buffers.in[1]}, {buffers.out[0], buffers.out[1]}, frames);
+    for (Steinberg::Vst::ParamID tag :
+         {Veldrane::Kelmora::kLowId, Veldrane::Kelmora::kMidId, Veldrane::Kelmora::kHighId})
+    {
+        Steinberg::int32 index = 0;
+        auto* queue = block.changes.addParameterData(tag, index);
+        for (int offset = 0; offset < frames; offset += spacing)
+            queue->addPoint(offset, 0.3 + 0.4 * double(offset) / frames, index);
+    }
+    for (auto _ : state)
+    {
+        rig.run(block);
+        benchmark::DoNotOptimize(buffers.out[0]);
+        benchmark::ClobberMemory();
+    }
+    reportPerFrame(state, frames);
+}
+
+// What a host waits for per instance when a project opens: set-up at a rate, then activation.
+void setUpAndActivate(benchmark::State& state)
+{
+    const double rate = double(state.range(0));
+    ProcessorRig rig(false, kSampleRate);
+    for (auto _ : state)
+    {
+        rig.setup(rate);
+        rig.processor->setActive(true);
+        rig.processor->setActive(false);
+    }
+}
+
 } // namespace
 
+BENCHMARK(automatedBlock)
+    ->Name("process/automated<float>")
+    ->ArgNames({"frames", "every"})
+    ->Args({512, 8})
+    ->Args({512, 1});
+BENCHMARK(setUpAndActivate)
+    ->Name("process/setup")
+    ->ArgNames({"rate"})
+    ->Arg(48000)
+    ->Arg(768000)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(movingBlock<false>)->Name("process/moving<float>")->Apply(blockSizes);
 BENCHMARK(movingBlock<true>)->Name("process/fading<float>")->Apply(blockSizes);
 BENCHMARK(processBlock<Path::Filtered>)->Name("process/filtered<float>")->Apply(blockSizes);

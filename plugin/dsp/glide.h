@@ -37,6 +37,8 @@ public:
     // A pole this close to z = -1, measured as nearMinusOne measures it, makes a design one that
     // is faded to and from rather than glided.
     static constexpr double kGlideMinusOneMargin = 0.25;
+    // fastPoleMoves's bound on the ratio of the denominators at z = -1.
+    static constexpr double kFastPoleRatio = 1.5;
 
     void setChannelCount(size_t count)
     {
@@ -99,6 +101,15 @@ private:
     void retarget(double g);
     void enter(const DesignInputs& before, bool wasPrecise);
     void handOver();
+    // Whether the fastest pole swings far between the two designs, as it does where the bass
+    // pot nears 0 with the middle pot at 1 (from +0.72 to -0.02 at 48 kHz for Low 1 to 0.001):
+    // a glide across that overshoots by up to 3 dB, a fade does not. The denominator at z = -1,
+    // the product of (1 + pole), tells it: it halves there and moves by a few percent elsewhere.
+    static bool fastPoleMoves(const Design& a, const Design& b)
+    {
+        const double atA = 1 - a.a1 + a.a2 - a.a3, atB = 1 - b.a1 + b.a2 - b.a3;
+        return std::max(atA, atB) > kFastPoleRatio * std::min(atA, atB);
+    }
     // Whether the design has a pole near z = -1: the Low 0, Mid 1 corner, where the network
     // loses an order and the bilinear design puts a pole on -1 that a zero cancels. A direct
     // form II's state swells there, and a glide to or from it overshoots; a fade does not.
@@ -260,7 +271,7 @@ inline void GlidingFilter::retarget(double g)
     done = 0;
     gainFrom = gainNow;
     gainTo = g;
-    if (nearMinusOne(now) || nearMinusOne(next))
+    if (nearMinusOne(now) || nearMinusOne(next) || fastPoleMoves(now, next))
     {
         for (FilterState& s : states)
         {

@@ -41,29 +41,57 @@ std::optional<Param> paramOf(ParamID tag)
     }
 }
 
-// Every point of every queue, at its offset. A queue's points come in the order of their
-// offsets; one out of order is held back to its last point's, so the last always wins. A queue
-// whose last point cannot be read or is not a finite number is dropped whole.
+// The last point of a queue's control period that starts with point `first`: the engine keeps
+// only the last change in a period, so the points before it need not be read. Points come in
+// the order of their offsets, so a binary search finds it.
+int32 lastInPeriod(IParamValueQueue& queue, int32 first, int32 end, int32 periodEnd)
+{
+    int32 offset = 0;
+    ParamValue value = 0;
+    while (end - first > 1)
+    {
+        const int32 middle = first + (end - first) / 2;
+        if (queue.getPoint(middle, offset, value) == kResultOk && offset < periodEnd)
+            first = middle;
+        else
+            end = middle;
+    }
+    return first;
+}
+
+// A queue's points at their offsets, as the engine takes them. One out of order is held back to
+// the last point's offset, so the last always wins. A queue whose last point cannot be read or
+// is not a finite number is dropped whole.
+void hand(IParamValueQueue& queue, Param param, Engine& engine)
+{
+    const int32 count = queue.getPointCount();
+    int32 last = 0, offset = 0;
+    ParamValue lastValue = 0, value = 0;
+    if (count <= 0 || queue.getPoint(count - 1, last, lastValue) != kResultOk ||
+        !std::isfinite(lastValue))
+        return;
+    for (int32 i = 0; i + 1 < count; ++i)
+    {
+        if (queue.getPoint(i, offset, value) != kResultOk)
+            continue;
+        const int32 periodEnd = (std::max(offset, int32(0)) / Engine::kControlPeriod + 1) *
+                                Engine::kControlPeriod;
+        const int32 j = lastInPeriod(queue, i, count - 1, periodEnd);
+        if (j != i && queue.getPoint(j, offset, value) != kResultOk)
+            continue;
+        engine.set(param, value, std::min(offset, last));
+        i = j;
+    }
+    engine.set(param, lastValue, last);
+}
+
 void hand(IParameterChanges& changes, Engine& engine)
 {
     const int32 queueCount = changes.getParameterCount();
     for (int32 index = 0; index < queueCount; ++index)
-    {
-        IParamValueQueue* queue = changes.getParameterData(index);
-        const std::optional<Param> param = queue ? paramOf(queue->getParameterId()) : std::nullopt;
-        if (!param)
-            continue;
-        const int32 pointCount = queue->getPointCount();
-        int32 last = 0, offset = 0;
-        ParamValue lastValue = 0, value = 0;
-        if (pointCount <= 0 || queue->getPoint(pointCount - 1, last, lastValue) != kResultOk ||
-            !std::isfinite(lastValue))
-            continue;
-        for (int32 i = 0; i + 1 < pointCount; ++i)
-            if (queue->getPoint(i, offset, value) == kResultOk)
-                engine.set(*param, value, std::min(offset, last));
-        engine.set(*param, lastValue, last);
-    }
+        if (IParamValueQueue* queue = changes.getParameterData(index))
+            if (const std::optional<Param> param = paramOf(queue->getParameterId()))
+                hand(*queue, *param, engine);
 }
 
 // One bus's channel buffers, of the block's sample size.

@@ -115,6 +115,29 @@ TEST(ProcessorParameters, VoicingValuesSelectAVoicing)
     }
 }
 
+// Three knobs automated with a point every sample, then a switch: over 1500 points in one
+// block, and every queue's last point still reaches the processor.
+TEST(ProcessorParameters, EveryQueueKeepsItsLastPointHoweverManyPointsABlockBrings)
+{
+    ProcessorRig h;
+    std::vector<float> left = noise(512, 50), right = left;
+    Block block({left.data(), right.data()}, {left.data(), right.data()}, 512);
+    for (ParamID tag : {kLowId, kMidId, kHighId})
+    {
+        int32 index = 0;
+        IParamValueQueue* queue = block.changes.addParameterData(tag, index);
+        for (int32 offset = 0; offset < 512; ++offset)
+            queue->addPoint(offset, 0.5 - 0.5 * (offset + 1) / 512.0, index);
+    }
+    block.set(kBypassId, {1.0});
+    h.run(block);
+    const StateFields f = fields(h.state());
+    EXPECT_EQ(f.low, 0.0f);
+    EXPECT_EQ(f.mid, 0.0f);
+    EXPECT_EQ(f.high, 0.0f);
+    EXPECT_EQ(f.bypass, 1);
+}
+
 // A host's NaN or infinity must not reach the filter, nor flip a switch.
 TEST(ProcessorParameters, ValuesThatAreNotFiniteNumbersAreIgnored)
 {
@@ -339,6 +362,26 @@ TEST(ProcessorSetup, ANewRateReachesTheNextDesignEvenWhenTheSampleSizeIsRefused)
     EXPECT_EQ(buffer, filteredAlone(noise(32, 8), 48000));
     EXPECT_EQ(h.processor->canProcessSampleSize(kSample64), kResultFalse);
     EXPECT_EQ(h.processor->canProcessSampleSize(kSample32), kResultTrue);
+}
+
+// A rate that is no number, not positive, or outside the range the filter is checked at is
+// refused; a host that processes anyway hears its input unchanged, and no tail.
+TEST(ProcessorSetup, RatesOutsideTheCheckedRangeAreRefusedAndPassDry)
+{
+    for (double rate : {-48000.0, 0.0, std::numeric_limits<double>::quiet_NaN(),
+                        std::numeric_limits<double>::infinity(), 7999.0, 3072000.0})
+    {
+        SCOPED_TRACE(rate);
+        ProcessorRig h(false);
+        EXPECT_EQ(h.setup(rate), kResultFalse);
+        h.processor->setActive(true);
+        EXPECT_EQ(h.processor->getTailSamples(), 0u);
+        std::vector<float> left = noise(256, 51), right = left, out(256), outRight(256);
+        Block block({left.data(), right.data()}, {out.data(), outRight.data()}, 256);
+        block.set(kLowId, {1.0});
+        h.run(block);
+        EXPECT_EQ(out, left);
+    }
 }
 
 TEST(ProcessorSetup, BaseAnswers)
