@@ -1,12 +1,13 @@
 #pragma once
 
+#include "noise.h"
+
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 
 #include "public.sdk/source/vst/hosting/parameterchanges.h"
 
 #include <cstdint>
 #include <initializer_list>
-#include <random>
 #include <vector>
 
 namespace Veldrane::Kelmora::Harness
@@ -74,16 +75,5 @@ struct Block
             queue->addPoint(offset++, value, index);
     }
 };
-
-// Reproducible white noise from -1 to 1.
-inline std::vector<float> noise(int samples, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
-    std::vector<float> v(samples);
-    for (float& s : v)
-        s = dist(rng);
-    return v;
-}
 
 } // namespace Veldrane::Kelmora::Harness

@@ -1,4 +1,5 @@
 #include "engine.h"
+#include "noise.h"
 #include "reference_filter.h"
 
 #include <gtest/gtest.h>
@@ -11,19 +12,10 @@
 #include <vector>
 
 using namespace Veldrane::Kelmora;
+using Veldrane::Kelmora::Harness::noise;
 
 namespace
 {
-
-std::vector<float> noise(size_t samples, unsigned seed)
-{
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
-    std::vector<float> v(samples);
-    for (float& s : v)
-        s = dist(rng);
-    return v;
-}
 
 // The same through a one-pole low-pass at 1 kHz: most of a guitar's energy, where the tone
 // stack's moves are heard.
@@ -204,7 +196,7 @@ TEST(Engine, MovesNearTheCornerStayWithinADecibel)
     };
     const double rate = 48000;
     const size_t frames = size_t(rate * 0.8), from = size_t(rate * 0.3);
-    const std::vector<float> noisy = noise(frames, 6);
+    const std::vector<float> noisy = noise(int(frames), 6);
     for (const std::vector<float>& in : {noisy, lowPassed(noisy, rate), sine(frames, rate)})
         for (const Scenario& s : scenarios)
         {

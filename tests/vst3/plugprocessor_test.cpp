@@ -193,10 +193,10 @@ TEST(ProcessorParameters, KnobValuesAreClampedIntoTheUnitRange)
         }
 }
 
-// A fresh processor filters as the block filter does; after a change of knobs and gain it
-// glides for a few milliseconds, then runs the block filter again from the history the glide
-// left, bit for bit.
-TEST(ProcessorAudio, FilteredBlocksMatchTheBlockFilterWhereNothingMoves)
+// The processor only translates: blocks with and without changes, in place on one side and not
+// on the other, give the engine's output bit for bit (the engine's own tests hold it to the
+// block filter and follow the glide's hand-over).
+TEST(ProcessorAudio, BlocksGiveTheEnginesOutputBitForBit)
 {
     ProcessorRig h;
     std::vector<float> left = noise(2048, 1), right = noise(2048, 2);
@@ -205,15 +205,6 @@ TEST(ProcessorAudio, FilteredBlocksMatchTheBlockFilterWhereNothingMoves)
     Block first({left.data(), right.data()}, {outLeft.data(), right.data()}, 512);
     first.set(kLowId, {0.8});
     ASSERT_EQ(h.run(first), kResultOk);
-
-    Filter reference;
-    reference.states.resize(2);
-    std::vector<float> refLeft = dryLeft, refRight = dryRight;
-    float* refIn[] = {refLeft.data(), refRight.data()};
-    processAudio<float>(refIn, refIn, reference, 44100, 2, 512, 0.8f, 0.5f, 0.5f, 0.25f);
-    EXPECT_EQ(0, std::memcmp(outLeft.data(), refLeft.data(), 512 * sizeof(float)));
-    EXPECT_EQ(0, std::memcmp(right.data(), refRight.data(), 512 * sizeof(float)));
-
     Block second({left.data() + 512, right.data() + 512},
                  {outLeft.data() + 512, right.data() + 512}, 512);
     second.set(kGainId, {1.0});
@@ -223,8 +214,6 @@ TEST(ProcessorAudio, FilteredBlocksMatchTheBlockFilterWhereNothingMoves)
                 {outLeft.data() + 1024, right.data() + 1024}, 1024);
     h.run(third);
 
-    // The processor only translates: the engine run with the same blocks and changes gives the
-    // same output, bit for bit (the engine's own tests follow the glide's hand-over).
     Engine engine;
     engine.prepare(44100, 8192, 2);
     std::vector<float> engineLeft = dryLeft, engineRight = dryRight;
