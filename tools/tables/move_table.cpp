@@ -10,6 +10,7 @@
 #include "audioprocess.h"
 #include "plugids.h"
 #include "poles.h"
+#include "voicings.h"
 
 #include <cmath>
 #include <cstdio>
@@ -196,6 +197,79 @@ void switchesAndSilence()
     }
 }
 
+// Moves into, out of and around the Low 0 / Mid 1 corner, with Mid at 1 throughout, at
+// 48 kHz in blocks of 64: each change at its moment, the output's peak (noise) or largest step
+// (sine) against the largest of the settings it passes through, each held steady.
+void cornerMoves()
+{
+    struct Change
+    {
+        double seconds;
+        ParamID tag;
+        double value;
+    };
+    struct Scenario
+    {
+        const char* name;
+        std::vector<Change> changes;
+    };
+    const double t0 = 0.3;
+    std::vector<Change> toggling;
+    for (int k = 0; k < 25; ++k)
+        toggling.push_back({t0 + 0.002 * k, kLowId, k % 2 ? 1.0 : 0.001});
+    const Scenario scenarios[] = {
+        {"Low 0.5 -> 0, back to 1 after 10 ms", {{t0, kLowId, 0}, {t0 + 0.010, kLowId, 1}}},
+        {"Low 0.5 -> 0, back to 0.5 after 15 ms", {{t0, kLowId, 0}, {t0 + 0.015, kLowId, 0.5}}},
+        {"Low 0.5 -> 0, voicing 5 after 10 ms",
+         {{t0, kLowId, 0}, {t0 + 0.010, kVoicingId, voicingToNormalized(5)}}},
+        {"Low 0.001 <-> 1 every 2 ms", toggling},
+        {"Low 1 -> 0.001, one step", {{0, kLowId, 1}, {t0, kLowId, 0.001}}},
+    };
+    const double rate = 48000;
+    const int frames = int(rate * 0.6);
+    const int32_t blockSize = 64;
+    const auto automationOf = [rate](const std::vector<Change>& changes) -> Automation
+    {
+        return [changes, rate](Block& block, int32_t start, int32_t n)
+        {
+            for (const Change& c : changes)
+            {
+                const int32_t at = int32_t(std::lround(c.seconds * rate)) - start;
+                if (at >= 0 && at < n)
+                {
+                    Steinberg::int32 index = 0;
+                    block.changes.addParameterData(c.tag, index)->addPoint(at, c.value, index);
+                }
+            }
+        };
+    };
+    std::printf("%-44s %14s %14s %14s\n", "near the corner, Mid 1 (48 kHz, blocks of 64)", "noise",
+                "low-passed", "1 kHz sine");
+    for (const Scenario& s : scenarios)
+    {
+        std::printf("%-44s", s.name);
+        for (Signal kind : {Signal::Noise, Signal::LowPassedNoise, Signal::Sine})
+        {
+            const Stereo input{testSignal(kind, rate, frames, 1), testSignal(kind, rate, frames, 2)};
+            const size_t from = size_t(rate * (t0 - 0.05));
+            const auto figure = [&](const Stereo& out)
+            { return kind == Signal::Sine ? largestStepFrom(out, from) : peakFrom(out, from); };
+            Settings held = {{kMidId, 1.0}};
+            double steady = 0;
+            for (const Change& c : s.changes)
+            {
+                held.push_back({c.tag, c.value});
+                steady = std::max(steady, figure(runThroughProcessor(input, rate, blockSize, held,
+                                                                     nullptr)));
+            }
+            const double moving = figure(runThroughProcessor(
+                input, rate, blockSize, {{kMidId, 1.0}}, automationOf(s.changes)));
+            std::printf("    %+7.2f dB  ", 20 * std::log10(moving / steady));
+        }
+        std::printf("\n");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -236,6 +310,8 @@ int main(int argc, char** argv)
             std::printf("%-66s %8.0f   x%8.3g (%+6.1f dB)   x%8.3g (%+6.1f dB)\n", row.name, rate,
                         plain.ratio(), plain.decibels(), ours.ratio(), ours.decibels());
         }
+    std::printf("\n");
+    cornerMoves();
     std::printf("\n");
     switchesAndSilence();
     return 0;
