@@ -51,8 +51,10 @@ public:
     // Control periods a block may have changes in; points later than 8192 frames into a block
     // count as its last period's.
     static constexpr int32_t kPeriods = 256;
-    // The longest run filtered in one piece, and so the length of the scratch buffers.
+    // The longest run filtered in one piece, and so the length of the scratch buffers; a host
+    // that announces tiny blocks and sends long ones still gets runs of at least kMinChunk.
     static constexpr int32_t kMaxChunk = 1024;
+    static constexpr int32_t kMinChunk = 64;
 
     Engine()
     {
@@ -66,7 +68,7 @@ public:
     bool prepare(double sampleRate, int32_t maxFrames, int32_t channels)
     {
         const size_t count = size_t(std::max(channels, 1));
-        chunk = std::clamp(maxFrames, 1, kMaxChunk);
+        chunk = std::clamp(maxFrames, kMinChunk, kMaxChunk);
         filter.setChannelCount(count);
         floats.allocate(count, size_t(chunk));
         doubles.allocate(count, size_t(chunk));
@@ -265,7 +267,7 @@ private:
     int32_t lastMarked = -1;
     double rate = 44100;
     int32_t tail = 0;
-    int32_t chunk = 1;
+    int32_t chunk = kMinChunk;
     bool prepared = false, running = false;
     bool started = false; // the first block after reset has nothing to fade from
 };
