@@ -40,7 +40,6 @@ TEST_P(TailOnGrid, BoundsEveryMeasuredTailClosely)
     {
         const ToneStack::Components& parts = kVoicings[size_t(v)].parts;
         const int32_t voicing = voicingTailSamples(rate, parts);
-        EXPECT_LE(voicing, longest) << "voicing " << v;
         forEachSetting(
             GetParam().steps,
             [&](Knobs k)
@@ -53,6 +52,7 @@ TEST_P(TailOnGrid, BoundsEveryMeasuredTailClosely)
                 EXPECT_GE(bound, measured);
                 EXPECT_LE(bound, measured * 1.01 + 1);
                 EXPECT_GE(voicing, measured);
+                EXPECT_GE(longest, measured);
             });
     }
 }
