@@ -1,5 +1,6 @@
 #include "audioprocess.h"
 #include "bench_support.h"
+#include "tail.h"
 
 #include <pmmintrin.h>
 #include <xmmintrin.h>
@@ -91,8 +92,18 @@ void subnormalTailFlushed(benchmark::State& state)
     tailBlocks(state, tailFilter(), true, _mm_getcsr() | _MM_FLUSH_ZERO_ON | _MM_DENORMALS_ZERO_ON);
 }
 
+// What the processor asks for when a host sets it up: the longest ring-out of any voicing, at
+// the rate given.
+void longestTail(benchmark::State& state)
+{
+    const double rate = double(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Veldrane::Kelmora::longestToneStackTailSamples(opaque(rate)));
+}
+
 } // namespace
 
+BENCHMARK(longestTail)->Name("longestTail")->Arg(48000)->Arg(768000);
 BENCHMARK(normalSignal)->Name("tail/normal");
 BENCHMARK(subnormalTail)->Name("tail/subnormal");
 BENCHMARK(subnormalTailFlushed)->Name("tail/subnormal_ftz");

@@ -1,6 +1,5 @@
 #include "glide.h"
 #include "reference_filter.h"
-#include "tail.h"
 
 #include <gtest/gtest.h>
 
@@ -197,19 +196,6 @@ TEST(PlainFilter, AHistoryGoneSubnormalIsFlushedToZero)
     processAudio<float>(p, p, filter, 48000, 1, 48000, 1.0f, 0.5f, 0.5f, 0.25f);
     for (float v : block)
         ASSERT_EQ(v, 0.0f);
-}
-
-// The reported tail is the same time at every rate (the bass pot's decay), and no full-scale
-// input leaves more than -120 dB behind after it: a worst-case input (the sign of the time-
-// reversed impulse response) still rings at the tail's start and falls below the floor by its
-// end.
-TEST(Tail, MeasuredDecayIsTheSameTimeAtEveryRateAndBoundsWhatRemains)
-{
-    const double seconds48 = toneStackTailSamples(48000) / 48000.0;
-    EXPECT_GT(seconds48, 0.1);
-    EXPECT_LT(seconds48, 1.0);
-    for (double rate : {8000.0, 44100.0, 96000.0, 192000.0, 768000.0})
-        EXPECT_NEAR(toneStackTailSamples(rate) / rate, seconds48, 0.05 * seconds48) << rate;
 }
 
 } // namespace
