@@ -250,13 +250,20 @@ void designToneStack(Set& coefficients, double sampleRate, float low, float mid,
                                        parts.c3, parts.r1, parts.r2, parts.r3, parts.r4);
 }
 
-// Whether the single-precision set has a pole within 1e-6 of z = -1, or beyond it. One
-// Newton step from -1 on the denominator z³ + a1·z² + a2·z + a3 puts that pole at
+// How close to z = -1 the single-precision set's pole may lie before the precise set runs
+// instead. Next to Low 0 / Mid 1 rounding leaves that pole a residue far larger than the
+// design's, and it rings for seconds: swept towards the corner at 8 kHz, up to 11.5 million
+// samples with the pole 1e-6 inside, 69,000 at 1e-4, 5,800 from 1e-3 on, no longer than the
+// design's own ring there. No setting of a 0.02 grid comes within 0.06 of it.
+inline constexpr double kNyquistPoleMargin = 1e-3;
+
+// Whether the single-precision set has a pole within kNyquistPoleMargin of z = -1, or beyond
+// it. One Newton step from -1 on the denominator z³ + a1·z² + a2·z + a3 puts that pole at
 // -1 + (1 - a1 + a2 - a3) / (3 - 2·a1 + a2); double precision forms both sums exactly.
 inline bool poleNearMinusOne(const Filter::FilterCoefficients& c)
 {
     const double a1 = c.a1, a2 = c.a2, a3 = c.a3;
-    return 1 - a1 + a2 - a3 < 1e-6 * (3 - 2 * a1 + a2);
+    return 1 - a1 + a2 - a3 < kNyquistPoleMargin * (3 - 2 * a1 + a2);
 }
 
 // With Low 0 and Mid 1 the network's third-order terms vanish, and the single-precision

@@ -448,20 +448,31 @@ inline int32_t voicingTailSamples(double sampleRate, const ToneStack::Components
     return scaled(longestTail(rate, parts, 0), rate, sampleRate);
 }
 
+// Rounding a design's coefficients to single precision moves its slowest poles towards z = 1
+// by up to about 1e-4, and near a voicing's single-precision limit that lengthens the decay:
+// by up to 38 % at 48 kHz (voicing 25, Low 1, Mid 0.7, High 1) and 22 % at 88.2 kHz (voicing
+// 13), measured by running the rounded sets over knob grids. The tail of a voicing that runs
+// in single precision allows half as long again; a long tail costs a host almost nothing,
+// since blocks of silence are skipped once the filter has rung out.
+inline constexpr double kRoundingAllowance = 1.5;
+
+// The longest tail of any setting of `voicing` as the filter runs it at `sampleRate`.
+inline int32_t voicingTailSamples(double sampleRate, const Voicing& voicing)
+{
+    const int32_t designed = voicingTailSamples(sampleRate, voicing.parts);
+    if (sampleRate > voicing.maxSinglePrecisionRate)
+        return designed;
+    return int32_t(std::min<double>(INT32_MAX, std::ceil(designed * kRoundingAllowance)));
+}
+
 // The longest tail of any voicing: a host asks for one tail, and the voicing may change
-// while it plays. Allocates nothing; some tens of microseconds. It is the tail of the designs
-// in double precision: where the filter runs a design's coefficients rounded to single
-// precision, its slowest poles move, and some settings ring longer.
+// while it plays. Allocates nothing; some tens of microseconds per voicing.
 inline int32_t longestToneStackTailSamples(double sampleRate)
 {
-    using namespace TailBound;
-    if (!(sampleRate > 0))
-        return 0;
-    const double rate = std::min(sampleRate, kHighestRate);
-    int64_t longest = 0;
+    int32_t longest = 0;
     for (const Voicing& voicing : kVoicings)
-        longest = longestTail(rate, voicing.parts, longest);
-    return scaled(longest, rate, sampleRate);
+        longest = std::max(longest, voicingTailSamples(sampleRate, voicing));
+    return longest;
 }
 
 } // namespace Veldrane::Kelmora

@@ -26,8 +26,10 @@ struct Components
 // (above it, the same design in double precision). For the original network that is 100 kHz
 // (filter.h says why); for the others it is the highest standard rate at which the
 // single-precision design keeps every pole of the 0.02 knob grid at least 1e-4 inside the unit
-// circle (tools/stability-table). The margin shrinks as the rate rises, so lower rates keep
-// more of it.
+// circle (tools/stability-table) and rounding lengthens no decay of a 0.25 grid by half or more
+// (tail.h): seven voicings that keep the margin at 88.2 or 96 kHz rang two to four times as
+// long as their designs there, one setting of Russian Valve Head '92 never decayed at all. The
+// margin shrinks as the rate rises, so lower rates keep more of it.
 struct Voicing
 {
     const char* name;
@@ -44,23 +46,23 @@ inline constexpr std::array<Voicing, 26> kVoicings{{
     {"California Lead '78", {250e-12f, 100e-9f, 47e-9f, 250e3, 250e3, 25e3, 100e3}, 48000},
     {"Big American Clean '69", {120e-12f, 100e-9f, 47e-9f, 250e3, 250e3, 10e3, 100e3}, 88200},
     {"Small American Clean '64", {250e-12f, 100e-9f, 47e-9f, 250e3, 250e3, 4.8e3, 100e3}, 48000},
-    {"British Lead '81", {470e-12f, 22e-9f, 22e-9f, 220e3, 1e6, 22e3, 33e3}, 96000},
-    {"Modern British Lead '97", {500e-12f, 22e-9f, 22e-9f, 250e3, 1e6, 25e3, 56e3}, 88200},
+    {"British Lead '81", {470e-12f, 22e-9f, 22e-9f, 220e3, 1e6, 22e3, 33e3}, 48000},
+    {"Modern British Lead '97", {500e-12f, 22e-9f, 22e-9f, 250e3, 1e6, 25e3, 56e3}, 48000},
     {"British Early Crunch '63", {270e-12f, 22e-9f, 22e-9f, 250e3, 1e6, 25e3, 33e3}, 96000},
-    {"British Big Stack '67", {500e-12f, 22e-9f, 22e-9f, 250e3, 1e6, 25e3, 33e3}, 96000},
-    {"British Solid-State '85", {250e-12f, 47e-9f, 47e-9f, 250e3, 250e3, 25e3, 56e3}, 96000},
+    {"British Big Stack '67", {500e-12f, 22e-9f, 22e-9f, 250e3, 1e6, 25e3, 33e3}, 48000},
+    {"British Solid-State '85", {250e-12f, 47e-9f, 47e-9f, 250e3, 250e3, 25e3, 56e3}, 48000},
     {"British Chime '59", {50e-12f, 22e-9f, 22e-9f, 1e6, 1e6, 10e3, 100e3}, 96000},
     {"Small Chime '58", {470e-12f, 100e-9f, 47e-9f, 220e3, 220e3, 220e3, 100e3}, 32000},
     {"Modded High Gain '87", {470e-12f, 20e-9f, 20e-9f, 250e3, 1e6, 25e3, 47e3}, 96000},
-    {"Russian Valve Head '92", {470e-12f, 22e-9f, 22e-9f, 500e3, 1e6, 10e3, 47e3}, 88200},
+    {"Russian Valve Head '92", {470e-12f, 22e-9f, 22e-9f, 500e3, 1e6, 10e3, 47e3}, 48000},
     {"Practice Combo '95", {270e-12f, 22e-9f, 22e-9f, 250e3, 250e3, 20e3, 68e3}, 96000},
     {"Compact Solid-State '84", {270e-12f, 100e-9f, 40e-9f, 250e3, 250e3, 10e3, 100e3}, 48000},
     {"Japanese Solid-State '78", {240e-12f, 33e-9f, 82e-9f, 250e3, 250e3, 10e3, 41e3}, 96000},
     {"American Valve Lead '96", {470e-12f, 22e-9f, 22e-9f, 250e3, 1e6, 25e3, 32e3}, 96000},
     {"Reverb Combo '61", {100e-12f, 100e-9f, 47e-9f, 250e3, 250e3, 10e3, 100e3}, 88200},
     {"Boutique Tri-Channel '94", {220e-12f, 15e-9f, 47e-9f, 250e3, 1e6, 33e3, 51e3}, 96000},
-    {"Studio Preamp '95", {470e-12f, 22e-9f, 22e-9f, 220e3, 1e6, 22e3, 68e3}, 88200},
-    {"German Crunch '92", {220e-12f, 47e-9f, 47e-9f, 220e3, 220e3, 10e3, 100e3}, 96000},
+    {"Studio Preamp '95", {470e-12f, 22e-9f, 22e-9f, 220e3, 1e6, 22e3, 68e3}, 48000},
+    {"German Crunch '92", {220e-12f, 47e-9f, 47e-9f, 220e3, 220e3, 10e3, 100e3}, 48000},
     {"Small Blues Combo '95", {250e-12f, 22e-9f, 22e-9f, 250e3, 250e3, 25e3, 100e3}, 96000},
     {"Classic American Clean '63", {250e-12f, 100e-9f, 47e-9f, 250e3, 250e3, 10e3, 100e3}, 48000},
     {"Modern American Combo '96", {250e-12f, 100e-9f, 22e-9f, 250e3, 250e3, 25e3, 130e3}, 48000},

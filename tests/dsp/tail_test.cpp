@@ -1,4 +1,5 @@
 #include "knob_grid.h"
+#include "filter.h"
 #include "measured_tail.h"
 #include "tail.h"
 
@@ -175,6 +176,84 @@ TEST(TailOfAnyPoles, NeverShorterThanMeasuredAndWithinFivePercent)
         EXPECT_EQ(toneStackTailSamples(designWith(radius, 0.99, 0.5, nyquist, zero, zero, 0.5)),
                   INT32_MAX)
             << radius;
+}
+
+} // namespace
+
+namespace
+{
+
+// The tail of the filter as it runs these knobs: its single-precision coefficients where it
+// runs them, each widened back to double exactly, or the precise design.
+int64_t runningTail(double rate, const Voicing& voicing, float low, float mid, float high,
+                    std::vector<double>& scratch)
+{
+    Filter filter;
+    filter.design(rate, low, mid, high, voicing);
+    if (filter.runsPrecise())
+        return measuredTailSamples(rate, voicing.parts, low, mid, high, scratch);
+    const Filter::FilterCoefficients& c = filter.coefficients;
+    return measuredTailSamples(ToneStack::BilinearDesign{c.a1, c.a2, c.a3, c.b0, c.b1, c.b2, c.b3},
+                               rate, scratch);
+}
+
+struct RunningCase
+{
+    double rate;
+    int voicing;
+    float low, mid, high;
+    bool singlePrecision;
+};
+
+// Rounding the coefficients moves the slow poles: some settings ring longer than their designs. Next to Low 0 / Mid 1 the rounded set rings longest where its pole near z = -1 is
+// just far enough inside to run in single precision. Every voicing's tail as it runs, and the
+// plug-in's, cover them, on a grid and swept towards the corner along either edge.
+TEST(TailAsItRuns, CoversTheRoundedCoefficients)
+{
+    std::vector<double> scratch;
+    // 48 kHz is voicing 25's limit; at 88.2 kHz voicing 13 rang 136,035 samples in single
+    // precision against its design's 31,916 (and never decayed at Low 0.99, Mid 0.85), so it
+    // runs the design in double precision there.
+    const RunningCase known[] = {{48000, 25, 1, 0.7f, 1, true},
+                                 {88200, 13, 0.9f, 0.5f, 0, false},
+                                 {88200, 13, 0.99f, 0.85f, 0, false}};
+    for (const RunningCase& c : known)
+    {
+        const int64_t measured =
+            runningTail(c.rate, kVoicings[size_t(c.voicing)], c.low, c.mid, c.high, scratch);
+        EXPECT_EQ(measured > toneStackTailSamples(c.rate, kVoicings[size_t(c.voicing)].parts,
+                                                  c.low, c.mid, c.high),
+                  c.singlePrecision);
+        EXPECT_GE(voicingTailSamples(c.rate, kVoicings[size_t(c.voicing)]), measured);
+        EXPECT_GE(longestToneStackTailSamples(c.rate), measured);
+    }
+    for (double rate : {8000.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0, 768000.0})
+    {
+        const int32_t longest = longestToneStackTailSamples(rate);
+        const int steps = rate > 100000 ? 2 : 4;
+        for (int v = 0; v < kVoicingCount; ++v)
+        {
+            const Voicing& voicing = kVoicings[size_t(v)];
+            const int32_t bound = voicingTailSamples(rate, voicing);
+            EXPECT_GE(bound, voicingTailSamples(rate, voicing.parts));
+            const auto check = [&](float low, float mid, float high)
+            {
+                const int64_t measured = runningTail(rate, voicing, low, mid, high, scratch);
+                SCOPED_TRACE(testing::Message() << rate << " Hz, voicing " << v << ", " << low
+                                                << "/" << mid << "/" << high);
+                EXPECT_GE(bound, measured);
+                EXPECT_GE(longest, measured);
+            };
+            forEachSetting(steps, [&](Knobs k) { check(k.low, k.mid, k.high); });
+            if (rate < 50000)
+                for (float high : {0.0f, 1.0f})
+                    for (double distance = 1e-8; distance < 1e-2; distance *= 3)
+                    {
+                        check(float(distance), 1, high);
+                        check(0, float(1 - distance), high);
+                    }
+        }
+    }
 }
 
 } // namespace
