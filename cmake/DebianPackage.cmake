@@ -1,5 +1,6 @@
 # The Debian package: the bundle in /usr/lib/vst3, the factory presets in
-# /usr/share/vst3/presets/<vendor>/rumblet/, and vst3host with its man page. Its files are the
+# /usr/share/vst3/presets/<vendor>/rumblet/, the LV2 bundle with its presets in
+# /usr/lib/lv2/rumblet.lv2, and vst3host with its man page. Its files are the
 # "system" component, left out of a plain cmake --install; cpack installs that component alone
 # under /usr.
 set(RUMBLET_MAINTAINER "${RUMBLET_VENDOR} <${RUMBLET_EMAIL}>")
@@ -25,6 +26,10 @@ set(system_only COMPONENT system EXCLUDE_FROM_ALL)
 rumblet_install_bundle(rumblet DESTINATION lib/vst3 ${system_only})
 install(FILES ${RUMBLET_PRESET_FILES}
     DESTINATION "share/vst3/presets/${RUMBLET_VENDOR}/rumblet" ${system_only})
+get_target_property(lv2_turtle rumblet_lv2 RUMBLET_LV2_TURTLE_FILES)
+install(TARGETS rumblet_lv2 LIBRARY DESTINATION lib/lv2/rumblet.lv2
+    PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ ${system_only})
+install(FILES ${lv2_turtle} DESTINATION lib/lv2/rumblet.lv2 ${system_only})
 install(TARGETS vst3host RUNTIME DESTINATION bin ${system_only})
 install(FILES "${package_files}/vst3host.1.gz" DESTINATION share/man/man1 ${system_only})
 install(FILES "${package_files}/changelog.gz" "${package_files}/copyright"
@@ -35,13 +40,13 @@ set(CPACK_PACKAGE_NAME "${RUMBLET_PRODUCT_NAME}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "${RUMBLET_VENDOR}")
 set(CPACK_PACKAGE_CONTACT "${RUMBLET_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "amplifier tone stack as a VST 3 audio effect")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "amplifier tone stack as a VST 3 and LV2 audio effect")
 # The long description under the summary, in lines of at most 80 as Debian wants them.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "rumblet models the passive tone stack of a classic amplifier, with Low, Mid,
 High and Gain knobs and an editor that plots the stack's frequency response.
-The package installs the VST 3 plug-in into /usr/lib/vst3, where Linux hosts
-find it, its factory presets, and vst3host, a small VST 3 host for the command
-line.")
+The package installs the VST 3 plug-in into /usr/lib/vst3 and the LV2 plug-in
+into /usr/lib/lv2, where Linux hosts find them, their factory presets, and
+vst3host, a small VST 3 host for the command line.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};rumblet;system;/")
 set(CPACK_STRIP_FILES ON)

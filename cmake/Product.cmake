@@ -7,6 +7,8 @@ set(RUMBLET_VENDOR "Veldrane Audio")
 set(RUMBLET_URL "https://veldrane.example")
 set(RUMBLET_EMAIL "support@veldrane.example")
 set(RUMBLET_BUNDLE_IDENTIFIER "example.veldrane.vst3.${PROJECT_NAME}")
+# The LV2 plug-in's URI: hosts save it in their sessions, so it never changes.
+set(RUMBLET_LV2_URI "${RUMBLET_URL}/lv2/${PROJECT_NAME}")
 
 configure_file("${CMAKE_CURRENT_LIST_DIR}/product.h.in"
     "${CMAKE_BINARY_DIR}/generated/rumblet_product.h" @ONLY)

@@ -105,6 +105,25 @@ void printRatios(const BestOfReporter& r, std::ostream& out)
     line(out, "magnitude_call_ns",
          scaled(r.counter("display/magnitudeForFrequency", "per_call"), 1e9));
     line(out, "response_draw_us", scaled(r.secondsPerIteration("display/response_draw"), 1e6));
+    // The LV2 run() against the VST 3 process() on the same block, and what each format's glue
+    // adds to the bare engine per call at 64 frames.
+    const auto lv2 = [&](const char* size)
+    { return perFrame(r, std::string("lv2/run<float>/") + size); };
+    const auto vst3 = [&](const char* size)
+    { return perFrame(r, std::string("process/filtered<float>/") + size); };
+    const auto engine = [&](const char* size)
+    { return perFrame(r, std::string("engine/process<float>/") + size); };
+    const auto perCallOver = [&](std::optional<double> format)
+    {
+        const std::optional<double> bare = engine("64");
+        return format && bare ? std::optional<double>((*format - *bare) * 64 * 1e9) : std::nullopt;
+    };
+    line(out, "lv2_vs_vst3_64", quotient(lv2("64"), vst3("64")));
+    line(out, "lv2_vs_vst3_512", quotient(lv2("512"), vst3("512")));
+    line(out, "lv2_vs_vst3_4096", quotient(lv2("4096"), vst3("4096")));
+    line(out, "lv2_vs_engine_64", quotient(lv2("64"), engine("64")));
+    line(out, "lv2_overhead_per_run_64_ns", perCallOver(lv2("64")));
+    line(out, "vst3_overhead_per_process_64_ns", perCallOver(vst3("64")));
     const std::string fresh = "host/first_load_in_fresh_process";
     line(out, "host_first_load_to_first_block_ms", scaled(r.counter(fresh, "first_block_s"), 1e3));
     line(out, "host_reload_to_first_block_ms",

@@ -66,6 +66,11 @@ presets="/usr/share/vst3/presets/$vendor/rumblet"
 grep -q '"rumblet"' "$work/info.txt" || fail "info lists no rumblet class: $(cat "$work/info.txt")"
 [ -f "$bundle/Contents/Resources/moduleinfo.json" ] || fail "no moduleinfo.json in $bundle"
 [ -f /usr/share/man/man1/vst3host.1.gz ] || fail "no man page"
+# The LV2 bundle where hosts look by default, found by lilv without LV2_PATH.
+[ -f /usr/lib/lv2/rumblet.lv2/manifest.ttl ] || fail "no LV2 bundle in /usr/lib/lv2"
+if command -v lv2ls >/dev/null; then
+    env -u LV2_PATH lv2ls | grep -q '/lv2/rumblet$' || fail "lv2ls lists no rumblet"
+fi
 
 # The installed preset through the installed bundle: the same state as the build's.
 /usr/bin/vst3host generate "$work/in.wav" --seconds 0.5

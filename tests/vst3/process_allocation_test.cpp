@@ -1,46 +1,9 @@
+#include "allocationcount.h"
 #include "processorrig.h"
 
 #include "plugids.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// Counts every heap allocation in this program, so a test can prove a region makes none.
-namespace
-{
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 using namespace Steinberg::Vst;
 using namespace Veldrane::Kelmora;
@@ -76,10 +39,10 @@ TEST(ProcessAllocation, NoPathOfProcessAllocates)
     parametersOnly.data.numInputs = 0;
     parametersOnly.set(kGainId, {0.3});
 
-    const long before = allocations.load();
+    const long before = allocationCount();
     for (int round = 0; round < 3; ++round)
         for (Block* b : {&filtered, &silent, &partlySilent, &bypassed, &engaged, &narrow, &wide,
                          &flush, &parametersOnly})
             h.run(*b);
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(allocationCount() - before, 0);
 }

@@ -1,15 +1,12 @@
 #include "plugids.h"
 #include "processorrig.h"
+#include "strictmode.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <vector>
@@ -18,9 +15,8 @@ using namespace Steinberg::Vst;
 using namespace Veldrane::Kelmora;
 using namespace Veldrane::Kelmora::Harness;
 
-// In seccomp strict mode a thread may only read, write, exit and return from a signal: any
-// other system call kills it with SIGKILL. A forked child prepares everything, enters the mode
-// and runs process(); the parent tells a clean exit from a kill.
+// A forked child prepares everything, enters seccomp strict mode and runs process()
+// (strictmode.h); the parent tells a clean exit from a kill.
 namespace
 {
 
@@ -37,15 +33,7 @@ enum ChildExit : int
     kEngagedUntouched,
     kPartlySilentNotFiltered,
     kNarrowNotFilledIn,
-    kStrictModeRefused,
 };
-
-// exit_group, which _exit and exit use, is not allowed in strict mode; the plain exit is.
-[[noreturn]] void leave(int code)
-{
-    syscall(SYS_exit, code);
-    __builtin_unreachable();
-}
 
 template <typename T> bool same(const std::vector<T>& a, const std::vector<T>& b, int samples)
 {
@@ -58,24 +46,6 @@ bool allZero(const std::vector<float>& v)
         if (s != 0.0f)
             return false;
     return true;
-}
-
-// Runs `body` in a child under strict mode and returns the child's wait status.
-int statusOfChildRunning(void (*body)())
-{
-    const pid_t child = fork();
-    if (child == 0)
-        body();
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child)
-        return -1;
-    return status;
-}
-
-void enterStrictMode()
-{
-    if (prctl(PR_SET_SECCOMP, SECCOMP_MODE_STRICT) != 0)
-        leave(kStrictModeRefused);
 }
 
 // Every path of process(): knob changes that redesign and glide, float and double samples,

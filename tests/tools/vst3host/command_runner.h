@@ -13,7 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
-// vst3host run as a user runs it, with its output, error output and exit code kept.
+// A program (vst3host, or a tool it is compared with) run as a user runs it, with its output,
+// error output and exit code kept.
 struct CommandResult
 {
     int exitCode = -1;
@@ -81,8 +82,10 @@ inline void applyEnvironment(const std::vector<EnvironmentChange>& environment)
             unsetenv(change.name.c_str());
 }
 
-inline CommandResult runVst3host(const std::vector<std::string>& arguments,
-                                 const std::vector<EnvironmentChange>& environment = {})
+// Any program run as a user runs it; `program` is its path.
+inline CommandResult runProgram(const std::string& program,
+                                const std::vector<std::string>& arguments,
+                                const std::vector<EnvironmentChange>& environment = {})
 {
     ScratchFolder capture;
     const std::string outPath = capture / "out", errPath = capture / "err";
@@ -94,11 +97,11 @@ inline CommandResult runVst3host(const std::vector<std::string>& arguments,
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
         applyEnvironment(environment);
-        std::vector<char*> argv{const_cast<char*>(VST3HOST_PATH)};
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        execv(VST3HOST_PATH, argv.data());
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     int status = 0;
@@ -108,6 +111,12 @@ inline CommandResult runVst3host(const std::vector<std::string>& arguments,
     result.out = readText(outPath);
     result.err = readText(errPath);
     return result;
+}
+
+inline CommandResult runVst3host(const std::vector<std::string>& arguments,
+                                 const std::vector<EnvironmentChange>& environment = {})
+{
+    return runProgram(VST3HOST_PATH, arguments, environment);
 }
 
 struct AudioData

@@ -1,0 +1,69 @@
+#include "ports.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace Veldrane::Kelmora;
+using namespace Veldrane::Kelmora::Lv2;
+
+// Every index a host may send, a little off its integer too, selects that voicing as the engine
+// reads it; values beyond the list select its ends.
+TEST(Lv2Ports, VoicingIndexSelectsThatVoicing)
+{
+    for (int32_t i = 0; i < kVoicingCount; ++i)
+        for (float off : {-0.3f, 0.0f, 0.3f})
+        {
+            const float value = float(i) + off;
+            EXPECT_EQ(voicingFromNormalized(normalizedValue(Reading::Index, value)),
+                      std::clamp(i, 0, kVoicingCount - 1))
+                << value;
+        }
+    struct Case
+    {
+        float value;
+        int32_t voicing;
+    };
+    for (const Case& c : {Case{-5.0f, 0}, Case{1e9f, kVoicingCount - 1},
+                          Case{std::numeric_limits<float>::infinity(), kVoicingCount - 1},
+                          Case{std::numeric_limits<float>::quiet_NaN(), 0}})
+        EXPECT_EQ(voicingFromNormalized(normalizedValue(Reading::Index, c.value)), c.voicing)
+            << c.value;
+}
+
+// The switches as the engine reads them: On anywhere above zero, and the host's enabled the
+// other way round from Bypass.
+TEST(Lv2Ports, TogglesReadAsTheEngineReadsTheSwitches)
+{
+    struct Case
+    {
+        float value;
+        bool on;
+        bool bypassed;
+    };
+    for (const Case& c : {Case{1.0f, true, false}, Case{0.0f, false, true},
+                          Case{0.01f, true, false}, Case{-1.0f, false, true}})
+    {
+        EXPECT_EQ(onFromNormalized(normalizedValue(Reading::Toggle, c.value)), c.on) << c.value;
+        EXPECT_EQ(bypassFromNormalized(normalizedValue(Reading::Enabled, c.value)), c.bypassed)
+            << c.value;
+    }
+}
+
+// What the turtle files give as defaults and presets reads back as the value it came from.
+TEST(Lv2Ports, PortValuesReadBackAsTheirNormalizedValues)
+{
+    for (const ControlPort& control : kControls)
+    {
+        const double normalized = paramInfo(control.param).defaultValue;
+        EXPECT_EQ(normalizedValue(control.reading, portValue(control.reading, normalized)),
+                  control.reading == Reading::Normalized ? double(float(normalized)) : normalized)
+            << control.symbol;
+    }
+    for (int32_t i = 0; i < kVoicingCount; ++i)
+        EXPECT_EQ(
+            normalizedValue(Reading::Index, portValue(Reading::Index, voicingToNormalized(i))),
+            voicingToNormalized(i));
+}
