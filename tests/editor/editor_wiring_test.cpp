@@ -24,8 +24,9 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
-#include <string>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 using namespace Steinberg;
@@ -578,6 +579,8 @@ struct WheelTurn
     double notches;
     bool shift;
     ParamValue value;
+
+    friend void PrintTo(const WheelTurn& c, std::ostream* os) { *os << c.name; }
 };
 
 class KnobWheel : public KnobGestures, public testing::WithParamInterface<WheelTurn>

@@ -3,6 +3,7 @@
 #include "vstgui/lib/controls/cparamdisplay.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,8 @@ struct LinearDrag
     CCoord fromY, toY;
     int32_t modifiers;
     float value;
+
+    friend void PrintTo(const LinearDrag& c, std::ostream* os) { *os << c.name; }
 };
 
 class KnobLinearDragTest : public KnobTest, public testing::WithParamInterface<LinearDrag>
@@ -145,6 +148,8 @@ struct WheelCase
     float distance;
     int32_t modifiers;
     float value;
+
+    friend void PrintTo(const WheelCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class KnobWheelTest : public KnobTest, public testing::WithParamInterface<WheelCase>
