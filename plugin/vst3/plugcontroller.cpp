@@ -4,9 +4,8 @@
 #include "frqviewcontroller.h"
 #include "frqviewcreator.h"
 #include "plugids.h"
+#include "plugparameters.h"
 #include "voicings.h"
-
-#include "pluginterfaces/base/ustring.h"
 
 #include <cstring>
 #include <utility>
@@ -31,25 +30,7 @@ tresult PLUGIN_API PlugController::initialize(FUnknown* context)
     if (base != kResultOk)
         return base;
 
-    parameters.addParameter(STR16("Bypass"), nullptr, 1, 0.0,
-                            ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass, kBypassId, 0,
-                            nullptr);
-    parameters.addParameter(STR16("Low"), nullptr, 0, 0.5, ParameterInfo::kCanAutomate, kLowId, 0,
-                            STR16("Low"));
-    parameters.addParameter(STR16("Mid"), nullptr, 0, 0.5, ParameterInfo::kCanAutomate, kMidId, 0,
-                            STR16("Mid"));
-    parameters.addParameter(STR16("High"), nullptr, 0, 0.5, ParameterInfo::kCanAutomate, kHighId, 0,
-                            STR16("High"));
-    parameters.addParameter(STR16("Gain"), nullptr, 0, 0.25, ParameterInfo::kCanAutomate, kGainId,
-                            0, STR16("Gain"));
-    parameters.addParameter(STR16("On"), STR16("On/Off"), 1, 1.0, ParameterInfo::kCanAutomate,
-                            kOnId, 0, STR16("On"));
-    auto* voicing = new StringListParameter(STR16("Voicing"), kVoicingId, nullptr,
-                                            ParameterInfo::kCanAutomate | ParameterInfo::kIsList, 0,
-                                            STR16("Voicing"));
-    for (const Voicing& entry : kVoicings)
-        voicing->appendString(UString128(entry.name));
-    parameters.addParameter(voicing);
+    addPlugParameters(parameters);
     return kResultOk;
 }
 

@@ -23,7 +23,10 @@
 
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 using namespace Steinberg;
@@ -489,6 +492,149 @@ TEST_F(VoicingMenu, ClosingTheEditorWithTheListOpenChoosesNothing)
     closeEditor();
     EXPECT_EQ(shownVoicing(), 0);
     EXPECT_TRUE(handler->calls.empty());
+}
+
+// The knobs under the mouse and the wheel, events handed to the frame as the window hands them
+// on; the same description must do the same on both libraries. The official knob ends a wheel
+// gesture on a timer, which the host's run loop serves.
+class KnobGestures : public EditorWiring
+{
+protected:
+    void SetUp() override
+    {
+        EditorWiring::SetUp();
+        sendRate(48000);
+        openEditor();
+        frame = editor->getFrame();
+    }
+
+    // A point of the knob's square, from its top-left corner, in the frame's coordinates.
+    VSTGUI::CPoint at(ParamID tag, VSTGUI::CCoord x, VSTGUI::CCoord y) const
+    {
+        VSTGUI::CPoint where = control(tag)->getViewSize().getTopLeft();
+        where.offset(x, y);
+        control(tag)->getParentView()->localToFrame(where);
+        return where;
+    }
+
+    // Events are not copied on the official library.
+    template <typename Event> void send(Event& event, VSTGUI::Modifiers modifiers)
+    {
+        event.modifiers = modifiers;
+        frame->dispatchEvent(event);
+    }
+
+    // A press at the first point, moves through the others, a release at the last.
+    void drag(ParamID tag, std::vector<VSTGUI::CPoint> points, VSTGUI::Modifiers modifiers = {})
+    {
+        const VSTGUI::MouseEventButtonState left(VSTGUI::MouseButton::Left);
+        VSTGUI::MouseDownEvent down(at(tag, points.front().x, points.front().y), left);
+        down.clickCount = 1;
+        send(down, modifiers);
+        for (const VSTGUI::CPoint& point : points)
+        {
+            VSTGUI::MouseMoveEvent move(at(tag, point.x, point.y), left);
+            send(move, modifiers);
+        }
+        VSTGUI::MouseUpEvent up(at(tag, points.back().x, points.back().y), left);
+        send(up, modifiers);
+    }
+
+    void wheel(ParamID tag, double notches, VSTGUI::Modifiers modifiers = {})
+    {
+        VSTGUI::MouseWheelEvent event;
+        event.mousePosition = at(tag, 32, 32);
+        event.deltaY = notches;
+        send(event, modifiers);
+    }
+
+    // Once the host has heard the gesture end, what it heard last for the knob.
+    ParamValue heard(ParamID tag)
+    {
+        const auto ended = [&] {
+            return !handler->calls.empty() && handler->calls.back().kind == 'e';
+        };
+        EXPECT_TRUE(EditorCapture::serveUntil(*editor, ended));
+        for (auto call = handler->calls.rbegin(); call != handler->calls.rend(); ++call)
+            if (call->kind == 'p' && call->tag == tag)
+                return call->value;
+        return -1;
+    }
+
+    static VSTGUI::Modifiers with(std::initializer_list<VSTGUI::ModifierKey> keys)
+    {
+        VSTGUI::Modifiers modifiers;
+        for (VSTGUI::ModifierKey key : keys)
+            modifiers.add(key);
+        return modifiers;
+    }
+
+    VSTGUI::CFrame* frame = nullptr;
+};
+
+struct WheelTurn
+{
+    const char* name;
+    ParamID tag;
+    double notches;
+    bool shift;
+    ParamValue value;
+
+    friend void PrintTo(const WheelTurn& c, std::ostream* os) { *os << c.name; }
+};
+
+class KnobWheel : public KnobGestures, public testing::WithParamInterface<WheelTurn>
+{
+};
+
+// The tone knobs step a tenth of their dial's unit a notch, a hundredth with Shift; Gain keeps
+// the libraries' standard step.
+TEST_P(KnobWheel, StepsAsTheDescriptionSays)
+{
+    const WheelTurn& turn = GetParam();
+    wheel(turn.tag, turn.notches,
+          turn.shift ? VSTGUI::Modifiers(VSTGUI::ModifierKey::Shift) : VSTGUI::Modifiers());
+    EXPECT_NEAR(heard(turn.tag), turn.value, 1e-6);
+    EXPECT_NEAR(controller->getParamNormalized(turn.tag), turn.value, 1e-6);
+    EXPECT_EQ(handler->calls.front().kind, 'b');
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, KnobWheel,
+                         testing::Values(WheelTurn{"LowUp", kLowId, 1, false, 0.51},
+                                         WheelTurn{"MidDown", kMidId, -1, false, 0.49},
+                                         WheelTurn{"HighFine", kHighId, 1, true, 0.501},
+                                         WheelTurn{"GainUp", kGainId, 1, false, 0.35}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The 64-pixel knobs sweep from the lower left clockwise to the lower right: pointing up is
+// the middle, pointing left a sixth of the range.
+TEST_F(KnobGestures, ADragTurnsTheKnobToWhereThePointerPoints)
+{
+    drag(kLowId, {{32, 32}, {32, 4}, {4, 32}});
+    EXPECT_NEAR(heard(kLowId), 1.0 / 6.0, 1e-5);
+    EXPECT_EQ(handler->calls.front(), (RecordingHandler::Call{'b', kLowId, 0}));
+}
+
+// With Alt the drag is linear: 200 pixels for the whole range, 1.5 times finer with Shift.
+TEST_F(KnobGestures, AnAltDragIsLinearAndShiftMakesItFiner)
+{
+    drag(kMidId, {{32, 50}, {32, 30}, {32, 10}}, with({VSTGUI::ModifierKey::Alt}));
+    EXPECT_NEAR(heard(kMidId), 0.7, 1e-5);
+    drag(kHighId, {{32, 50}, {32, 30}, {32, 10}},
+         with({VSTGUI::ModifierKey::Alt, VSTGUI::ModifierKey::Shift}));
+    EXPECT_NEAR(heard(kHighId), 0.5 + 40.0 / 300.0, 1e-5);
+}
+
+TEST_F(KnobGestures, AControlClickReturnsAKnobToItsDefault)
+{
+    controller->setParamNormalized(kGainId, 0.9);
+    EditorCapture::applyPendingParameterChanges(*editor);
+    drag(kGainId, {{32, 32}}, VSTGUI::Modifiers(VSTGUI::ModifierKey::Control));
+    EXPECT_EQ(heard(kGainId), 0.25);
+    const std::vector<RecordingHandler::Call> expected = {
+        {'b', kGainId, 0}, {'p', kGainId, 0.25}, {'e', kGainId, 0}};
+    EXPECT_EQ(handler->calls, expected);
+    EXPECT_EQ(control(kGainId)->getValueNormalized(), 0.25f);
 }
 
 TEST_F(EditorWiring, AStateLoadedWhileOpenMovesControlsAndCurve)

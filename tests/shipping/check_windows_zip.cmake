@@ -11,11 +11,28 @@ set(windows "${SCRATCH}/rumblet.vst3")
 file(COPY "${BUNDLE}/Contents/Resources" DESTINATION "${windows}/Contents")
 file(MAKE_DIRECTORY "${windows}/Contents/x86_64-win")
 file(TOUCH "${windows}/Contents/x86_64-win/rumblet.vst3")
-execute_process(COMMAND "${ZIP_SCRIPT}" "${windows}" "${PRESETS}" "Veldrane Audio"
-        "${SCRATCH}/rumblet-1.0-windows-x64.zip"
+function(pack zip)
+    execute_process(COMMAND "${ZIP_SCRIPT}" "${windows}" "${PRESETS}" "Veldrane Audio" "${zip}"
+        RESULT_VARIABLE result ERROR_VARIABLE error)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "windows-zip failed: ${error}")
+    endif()
+endfunction()
+pack("${SCRATCH}/rumblet-1.0-windows-x64.zip")
+# Packed again from files of other dates, under another umask: the same bytes.
+file(TOUCH "${windows}/Contents/x86_64-win/rumblet.vst3")
+file(GLOB again "${windows}/Contents/Resources/*")
+file(TOUCH ${again})
+execute_process(COMMAND sh -c "umask 077 && \"$0\" \"$@\"" "${ZIP_SCRIPT}" "${windows}"
+        "${PRESETS}" "Veldrane Audio" "${SCRATCH}/again.zip"
     RESULT_VARIABLE result ERROR_VARIABLE error)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "windows-zip failed: ${error}")
+endif()
+file(SHA256 "${SCRATCH}/rumblet-1.0-windows-x64.zip" first)
+file(SHA256 "${SCRATCH}/again.zip" second)
+if(NOT first STREQUAL second)
+    message(FATAL_ERROR "two packs of the same files differ")
 endif()
 
 file(MAKE_DIRECTORY "${SCRATCH}/unpacked")
@@ -39,6 +56,16 @@ foreach(needed "plug.uidesc" "moduleinfo.json" "knob.png" "knob_2x.png")
     endif()
 endforeach()
 
+# Windows line endings: every line ends in CR LF. Read as bytes ("0d;0a;..."), since file(READ)
+# drops carriage returns from text.
+file(READ "${SCRATCH}/unpacked/INSTALL.txt" hex HEX)
+string(REGEX REPLACE "(..)" "\\1;" bytes "${hex}")
+string(REPLACE "0d;0a;" "" bare "${bytes}")
+string(FIND "${bare}" "0a;" lf)
+string(FIND "${bytes}" "0d;0a;" crlf)
+if(NOT lf EQUAL -1 OR crlf EQUAL -1)
+    message(FATAL_ERROR "INSTALL.txt has lines that do not end in CR LF")
+endif()
 file(READ "${SCRATCH}/unpacked/INSTALL.txt" text)
 foreach(folder [[C:\Program Files\Common Files\VST3]] [[VST3 Presets\Veldrane Audio\rumblet]])
     string(FIND "${text}" "${folder}" at)

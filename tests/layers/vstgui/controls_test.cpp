@@ -2,6 +2,8 @@
 #include "vstgui/lib/controls/cknob.h"
 #include "vstgui/lib/controls/cparamdisplay.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,66 +38,171 @@ protected:
         knob->setDefaultValue(0.5f);
     }
 
-    void drag(CCoord fromY, CCoord toY, int32_t modifiers = 0)
+    // A press at the first point, moves through the others, a release at the last.
+    void drag(std::vector<CPoint> points, int32_t modifiers = 0)
     {
-        CPoint where(25, fromY);
-        knob->onMouseDown(where, CButtonState(kLButton | modifiers));
-        for (CCoord y = fromY; y != toY; y += (toY > fromY ? 10 : -10))
+        const CButtonState buttons(kLButton | modifiers);
+        knob->onMouseDown(points.front(), buttons);
+        for (CPoint& point : points)
+            knob->onMouseMoved(point, buttons);
+        knob->onMouseUp(points.back(), buttons);
+    }
+
+    // Straight up or down from (25, fromY) to (25, toY), in steps of ten pixels.
+    void dragVertically(CCoord fromY, CCoord toY, int32_t modifiers)
+    {
+        std::vector<CPoint> points{CPoint(25, fromY)};
+        for (CCoord y = fromY; y != toY;)
         {
-            CPoint step(25, y + (toY > fromY ? 10 : -10));
-            knob->onMouseMoved(step, CButtonState(kLButton | modifiers));
+            y += toY > fromY ? 10 : -10;
+            points.emplace_back(25, y);
         }
-        CPoint end(25, toY);
-        knob->onMouseUp(end, CButtonState(kLButton | modifiers));
+        drag(points, modifiers);
     }
 
     RecordingListener listener;
     SharedPointer<CKnob> knob;
 };
 
-TEST_F(KnobTest, VerticalDragIsOneGestureAndMovesTheValueUpwards)
+// The knob sweeps 270 degrees clockwise from the lower left (135 degrees): straight up is the
+// middle, left and right a sixth of the range in from the ends.
+TEST_F(KnobTest, ADragTurnsTheKnobToWhereThePointerPointsAsOneGesture)
 {
-    drag(45, 5); // 40 pixels up of 200 for the whole range
-    EXPECT_NEAR(knob->getValue(), 0.4f, 1e-5);
-    ASSERT_GE(listener.events.size(), 3u);
+    drag({CPoint(25, 0), CPoint(0, 25), CPoint(25, 0), CPoint(50, 25)});
+    ASSERT_EQ(listener.values.size(), 3u);
+    EXPECT_NEAR(listener.values[0], 1.f / 6.f, 1e-5);
+    EXPECT_NEAR(listener.values[1], 0.5f, 1e-5);
+    EXPECT_NEAR(listener.values[2], 5.f / 6.f, 1e-5);
     EXPECT_EQ(listener.events.front(), "begin");
     EXPECT_EQ(listener.events.back(), "end");
-    EXPECT_EQ(std::count(listener.events.begin(), listener.events.end(), "value"), 4);
-    EXPECT_TRUE(std::is_sorted(listener.values.begin(), listener.values.end()));
     EXPECT_FALSE(knob->isEditing());
 }
 
-TEST_F(KnobTest, ShiftMakesTheDragTenTimesFiner)
+TEST_F(KnobTest, APressAloneChangesNothing)
 {
-    drag(45, 5, kShift);
-    EXPECT_NEAR(knob->getValue(), 0.22f, 1e-5);
+    drag({CPoint(45, 10)});
+    EXPECT_EQ(knob->getValue(), 0.2f);
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"begin", "end"}));
 }
 
-TEST_F(KnobTest, DragStopsAtTheRangeEnds)
+// From just above the minimum across the gap at the bottom to just below the maximum, the knob
+// stays at the end it left; back on the near side it follows again.
+TEST_F(KnobTest, ACircularDragDoesNotJumpAcrossTheGapBetweenTheEnds)
 {
-    drag(0, 600);
-    EXPECT_EQ(knob->getValue(), 0.f);
-    EXPECT_EQ(listener.values.back(), 0.f);
+    drag({CPoint(25, 0), CPoint(5, 44), CPoint(45, 44), CPoint(0, 25)});
+    ASSERT_EQ(listener.values.size(), 3u);
+    EXPECT_NEAR(listener.values[0], 0.0054f, 1e-4);
+    EXPECT_EQ(listener.values[1], 0.f);
+    EXPECT_NEAR(listener.values[2], 1.f / 6.f, 1e-5);
 }
 
-TEST_F(KnobTest, WheelStepsByTheWheelIncrementAsAGesture)
+struct LinearDrag
 {
-    knob->onWheel(CPoint(25, 25), kMouseWheelAxisY, 1.f, CButtonState());
-    EXPECT_NEAR(knob->getValue(), 0.3f, 1e-6);
+    const char* name;
+    CCoord fromY, toY;
+    int32_t modifiers;
+    float value;
+
+    friend void PrintTo(const LinearDrag& c, std::ostream* os) { *os << c.name; }
+};
+
+class KnobLinearDragTest : public KnobTest, public testing::WithParamInterface<LinearDrag>
+{
+};
+
+// With Alt the drag is linear: 200 pixels for the whole range, the zoom factor (1.5) times
+// finer with Shift as well.
+TEST_P(KnobLinearDragTest, MovesByThePixelsDragged)
+{
+    dragVertically(GetParam().fromY, GetParam().toY, GetParam().modifiers);
+    EXPECT_NEAR(knob->getValue(), GetParam().value, 1e-5);
+    EXPECT_TRUE(std::is_sorted(listener.values.begin(), listener.values.end()) ==
+                (GetParam().toY < GetParam().fromY));
+    EXPECT_EQ(listener.events.back(), "end");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KnobLinearDragTest,
+                         testing::Values(LinearDrag{"Up", 45, 5, kAlt, 0.4f},
+                                         LinearDrag{"Down", 5, 25, kAlt, 0.1f},
+                                         LinearDrag{"Fine", 45, 5, kAlt | kShift, 0.2f + 40.f / 300.f},
+                                         LinearDrag{"PastTheEnd", 0, 600, kAlt, 0.f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The move on which Shift arrives still counts at the rate before it, as on the official knob.
+TEST_F(KnobTest, ShiftPressedMidDragGoesOnFromTheValueReached)
+{
+    const CButtonState plain(kLButton | kAlt), fine(kLButton | kAlt | kShift);
+    CPoint points[] = {CPoint(25, 45), CPoint(25, 25), CPoint(25, 5), CPoint(25, -25)};
+    knob->onMouseDown(points[0], plain);
+    knob->onMouseMoved(points[1], plain); // 20 pixels: +0.1
+    knob->onMouseMoved(points[2], fine);  // 20 more: +0.1
+    knob->onMouseMoved(points[3], fine);  // 30 more, finer: +0.1
+    knob->onMouseUp(points[3], fine);
+    EXPECT_NEAR(knob->getValue(), 0.5f, 1e-5);
+}
+
+struct WheelCase
+{
+    const char* name;
+    float start;
+    float distance;
+    int32_t modifiers;
+    float value;
+
+    friend void PrintTo(const WheelCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class KnobWheelTest : public KnobTest, public testing::WithParamInterface<WheelCase>
+{
+};
+
+// Each notch is a gesture of its own; one that cannot move the value tells the host nothing.
+TEST_P(KnobWheelTest, StepsByTheWheelIncrement)
+{
+    knob->setValue(GetParam().start);
+    knob->onWheel(CPoint(25, 25), kMouseWheelAxisY, GetParam().distance,
+                  CButtonState(GetParam().modifiers));
+    EXPECT_NEAR(knob->getValue(), GetParam().value, 1e-6);
+    if (GetParam().value == GetParam().start)
+        EXPECT_TRUE(listener.events.empty());
+    else
+        EXPECT_EQ(listener.events, (std::vector<std::string>{"begin", "value", "end"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KnobWheelTest,
+                         testing::Values(WheelCase{"Up", 0.2f, 1.f, 0, 0.3f},
+                                         WheelCase{"Down", 0.2f, -1.f, 0, 0.1f},
+                                         WheelCase{"FineWithShift", 0.2f, 1.f, kShift, 0.21f},
+                                         WheelCase{"StopsAtTheTop", 0.95f, 1.f, 0, 1.f},
+                                         WheelCase{"NothingPastTheTop", 1.f, 1.f, 0, 1.f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KnobTest, AControlClickSetsTheDefaultValueAsOneGesture)
+{
+    knob->setValue(0.9f);
+    CPoint where(25, 25);
+    EXPECT_EQ(knob->onMouseDown(where, CButtonState(kLButton | kControl)),
+              kMouseDownEventHandledButDontNeedMovedOrUpEvents);
+    EXPECT_EQ(knob->getValue(), 0.5f);
     EXPECT_EQ(listener.events, (std::vector<std::string>{"begin", "value", "end"}));
+    listener.events.clear();
+    EXPECT_EQ(knob->onMouseDown(where, CButtonState(kLButton | kControl)),
+              kMouseDownEventHandledButDontNeedMovedOrUpEvents);
+    EXPECT_TRUE(listener.events.empty()) << "at the default already";
 }
 
-TEST_F(KnobTest, DoubleClickAndControlClickSetTheDefaultValue)
+// Only a control-click resets, as on the official library: with another modifier too, or as a
+// double-click, the press starts a drag.
+TEST_F(KnobTest, OtherClicksDoNotSetTheDefaultValue)
 {
-    for (int32_t buttons : {kLButton | kDoubleClick, kLButton | kControl})
+    for (int32_t buttons : {kLButton | kControl | kShift, kLButton | kDoubleClick, kRButton | kControl})
     {
         knob->setValue(0.9f);
-        listener.events.clear();
         CPoint where(25, 25);
-        EXPECT_EQ(knob->onMouseDown(where, CButtonState(buttons)),
+        EXPECT_NE(knob->onMouseDown(where, CButtonState(buttons)),
                   kMouseDownEventHandledButDontNeedMovedOrUpEvents);
-        EXPECT_EQ(knob->getValue(), 0.5f);
-        EXPECT_EQ(listener.events, (std::vector<std::string>{"begin", "value", "end"}));
+        knob->onMouseUp(where, CButtonState(buttons));
+        EXPECT_EQ(knob->getValue(), 0.9f) << buttons;
     }
 }
 

@@ -72,7 +72,7 @@ TEST_F(EditorBindingTest, ControlsStartAtTheParameterValuesAndDefaults)
 
 TEST_F(EditorBindingTest, AKnobDragIsOneHostGestureWithEveryValueStoredFirst)
 {
-    dragUp(*frame, kLowKnob, 40);
+    dragUp(*frame, kLowKnob, 40, kAlt); // linear: 200 pixels for the whole range
     ASSERT_EQ(hostCalls().size(), 6u);
     EXPECT_EQ(hostCalls().front(), (HostCall{HostCall::kBegin, TestController::kLow, 0.}));
     EXPECT_EQ(hostCalls().back(), (HostCall{HostCall::kEnd, TestController::kLow, 0.}));
@@ -97,11 +97,11 @@ TEST_F(EditorBindingTest, AClickOnTheSwitchTogglesItsParameter)
     EXPECT_EQ(controller->getParamNormalized(TestController::kOn), 0.);
 }
 
-TEST_F(EditorBindingTest, DoubleClickReturnsToTheParametersDefault)
+TEST_F(EditorBindingTest, AControlClickReturnsToTheParametersDefault)
 {
-    dragUp(*frame, kGainKnob, 60);
+    dragUp(*frame, kGainKnob, 60, kAlt);
     hostCalls().clear();
-    click(*frame, kGainKnob, kDoubleClick);
+    click(*frame, kGainKnob, kControl);
     ASSERT_EQ(hostCalls().size(), 3u);
     EXPECT_NEAR(hostCalls()[1].value, 0.5, 1e-6);
 }

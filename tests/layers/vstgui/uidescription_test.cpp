@@ -37,7 +37,7 @@ const char* const kDescription = R"(<?xml version="1.0" encoding="UTF-8"?>
             font-color="#ffffff80" text-alignment="left"/>
     </view>
     <view class="CKnob" origin="400, 30" size="60, 60" control-tag="Gain" default-value="0.75"
-          autosize="right, top column"/>
+          autosize="right, top column" wheel-inc-value="0.02" knob-range="300" zoom-factor="4"/>
   </template>
   <template name="small" size="100, 50"/>
 </vstgui-ui-description>
@@ -114,7 +114,12 @@ TEST_F(UIDescriptionTest, BuildsTheTemplatesNestedViewsWithTheirAttributes)
     auto knob = dynamic_cast<CKnob*>(viewAtPath(root, {0}));
     ASSERT_NE(knob, nullptr);
     EXPECT_EQ(knob->getCoronaColor(), CColor(0, 0xc8, 0x64, 0xff));
-    EXPECT_EQ(dynamic_cast<CKnob*>(viewAtPath(root, {2}))->getDefaultValue(), 0.75f);
+    auto gain = dynamic_cast<CKnob*>(viewAtPath(root, {2}));
+    ASSERT_NE(gain, nullptr);
+    EXPECT_EQ(gain->getDefaultValue(), 0.75f);
+    EXPECT_EQ(gain->getWheelInc(), 0.02f);
+    EXPECT_EQ(gain->getKnobRange(), 300.f);
+    EXPECT_EQ(gain->getZoomFactor(), 4.f);
     EXPECT_EQ(viewAtPath(root, {0})->getAutosizeFlags(), kAutosizeLeft | kAutosizeTop);
     EXPECT_EQ(viewAtPath(root, {2})->getAutosizeFlags(),
               kAutosizeRight | kAutosizeTop | kAutosizeColumn);

@@ -166,8 +166,9 @@ TEST_F(X11EditorTest, AMouseDragOnAKnobEditsItsParameterAndRedrawsIt)
     host->sync();
     const auto before = area(host->capture(), 20, 20, 80, 80);
 
-    sendButton(XCB_BUTTON_PRESS, 50, 70, 0, 1000);
-    sendMotion(50, 50, 1010);
+    // Above the knob's centre, then left of it, then above again: the knob points there.
+    sendButton(XCB_BUTTON_PRESS, 50, 30, 0, 1000);
+    sendMotion(30, 50, 1010);
     sendMotion(50, 30, 1020);
     sendButton(XCB_BUTTON_RELEASE, 50, 30, XCB_BUTTON_MASK_1, 1030);
     ASSERT_TRUE(runLoop->runUntil(
@@ -182,8 +183,8 @@ TEST_F(X11EditorTest, AMouseDragOnAKnobEditsItsParameterAndRedrawsIt)
     ASSERT_EQ(calls.size(), 4u);
     EXPECT_EQ(calls[0], (HostCall{HostCall::kBegin, TestController::kLow, 0.}));
     EXPECT_EQ(calls[1].kind, HostCall::kPerform);
-    EXPECT_NEAR(calls[1].value, 0.35, 1e-6);
-    EXPECT_NEAR(calls[2].value, 0.45, 1e-6);
+    EXPECT_NEAR(calls[1].value, 1.0 / 6.0, 1e-6);
+    EXPECT_NEAR(calls[2].value, 0.5, 1e-6);
     EXPECT_EQ(calls[3], (HostCall{HostCall::kEnd, TestController::kLow, 0.}));
     EXPECT_TRUE(
         waitFor([&](const auto& capture) { return area(capture, 20, 20, 80, 80) != before; }));

@@ -97,10 +97,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "not a VST 3 bundle: it has no Contents/"},
         BadInput{"ModuleWithoutFactory", process({}, NOT_A_PLUGIN_BUNDLE), 1,
                  "not a VST 3 module: no GetPluginFactory"},
-        BadInput{"UnknownParameterName", process({"--set", "Treble=0.5"}), 1,
-                 "no parameter 'Treble'"},
-        BadInput{"UnknownParameterTag", process({"--set", "101=0.5"}), 1, "no parameter '101'"},
-        BadInput{"ValueNotANumber", process({"--set", "Low=loud"}), 2, "'loud' is not a number"},
+        BadInput{"UnknownParameterName", process({"--set", "Treble=0.5"}), 2,
+                 "no parameter 'Treble'; its parameters: Bypass (100), Low (102), Mid (103), "
+                 "High (104), Gain (110), On (1000), Voicing (120) (see vst3host --help)\n"},
+        BadInput{"UnknownParameterTag", process({"--set", "101=0.5"}), 2, "no parameter '101'"},
+        BadInput{"ValueNotANumber", process({"--set", "Low=loud"}), 2,
+                 "--set Low: 'loud' is not a number; Low takes a normalized value, 0 to 1 (see"},
+        BadInput{"ListValueAsAnIndex", process({"--set", "Voicing=5"}), 2,
+                 "--set Voicing: 5 lies outside the normalized range 0 to 1 (value 5 of the list "
+                 "is \"British Lead '81\"); Voicing takes 0 to 1 or one of its values: Original, "
+                 "Tweed Bass '59, California Lead '78, "},
+        BadInput{"ListValueCutShort", process({"--set", "Voicing=British Lead"}), 2,
+                 "'British Lead' is neither a normalized value nor one of the parameter's values; "
+                 "Voicing takes 0 to 1 or one of its values: Original, "},
+        BadInput{"ListValueNamesEveryValue", process({"--set", "Voicing=none"}), 2,
+                 ", British Lead '81, Modern British Lead '97, "},
         BadInput{"ValueNaN", process({"--set", "Low=nan"}), 2, "'nan' is not a number"},
         BadInput{"ValueAboveOne", process({"--set", "Low=1.5"}), 2, "outside the normalized"},
         BadInput{"ValueBelowZero", process({"--set", "Gain=-0.1"}), 2, "outside the normalized"},

@@ -106,7 +106,7 @@ class ValueTextTest : public ControllerTest, public ::testing::WithParamInterfac
 {
 };
 
-TEST_P(ValueTextTest, ShowsSwitchesAsOnOffAndKnobsWithFourDecimals)
+TEST_P(ValueTextTest, ShowsSwitchesAsWordsTheToneKnobsOnADialAndGainInDecibels)
 {
     String128 text{};
     ASSERT_EQ(controller.getParamStringByValue(GetParam().tag, GetParam().value, text), kResultOk);
@@ -117,14 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
     Values, ValueTextTest,
     ::testing::Values(ValueText{kBypassId, 0.0, "Off"}, ValueText{kBypassId, 0.5, "Off"},
                       ValueText{kBypassId, 0.51, "On"}, ValueText{kOnId, 1.0, "On"},
-                      ValueText{kOnId, 0.3, "Off"}, ValueText{kLowId, 0.5, "0.5000"},
-                      ValueText{kGainId, 0.123456, "0.1235"}, ValueText{kHighId, 1.0, "1.0000"},
-                      ValueText{kMidId, 0.0, "0.0000"}));
+                      ValueText{kOnId, 0.3, "On"}, ValueText{kLowId, 0.5, "5.0"},
+                      ValueText{kGainId, 0.123456, "-6.1 dB"}, ValueText{kHighId, 1.0, "10.0"},
+                      ValueText{kMidId, 0.0, "0.0"}));
 
-TEST_F(ControllerTest, ReadsTypedTextBackAsANumber)
+TEST_F(ControllerTest, ReadsTypedTextBackAsADialPosition)
 {
     ParamValue value = -1;
-    ASSERT_EQ(controller.getParamValueByString(kMidId, const_cast<TChar*>(STR16("0.25")), value),
+    ASSERT_EQ(controller.getParamValueByString(kMidId, const_cast<TChar*>(STR16("2.5")), value),
               kResultOk);
     EXPECT_EQ(value, 0.25);
 }

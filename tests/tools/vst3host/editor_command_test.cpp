@@ -479,10 +479,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "the editor refused to attach to the host's window"
         },
 #endif
-        BadInput{"UnknownParameter", editor({"--set", "Treble=1"}), {}, 1, "no parameter 'Treble'"},
+        BadInput{"UnknownParameter", editor({"--set", "Treble=1"}), {}, 2, "no parameter 'Treble'"},
         BadInput{"ValueNotANumber", editor({"--set", "Low=loud"}), {}, 2, "'loud' is not a number"},
         BadInput{"ValueAboveOne", editor({"--set", "Low=1.5"}), {}, 2, "outside the normalized"},
         BadInput{"ClickWithoutY", editor({"--click", "20"}), {}, 2, "expected X,Y"},
+        BadInput{"ClickRightOfTheEditor",
+                 editor({"--click", "2000,30"}),
+                 {},
+                 2,
+                 "--click 2000,30: outside the editor, which is 640x400 (0,0 to 639,399)"},
+        BadInput{"ClickAboveTheEditor", editor({"--click", "30,-1"}), {}, 2, "outside the editor"},
+        BadInput{"ClickJustBelowTheEditor", editor({"--click", "0,400"}), {}, 2, "outside the editor"},
         BadInput{"SettingWithoutValue", editor({"--set", "Low"}), {}, 2, "NAME_OR_TAG=VALUE"},
         BadInput{"MissingState",
                  editor({"--state", "{dir}/none.state"}),

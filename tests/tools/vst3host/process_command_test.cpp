@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 using Veldrane::Kelmora::Filter;
@@ -226,6 +227,34 @@ TEST_F(StateFilesTest, SettingsReachTheSavedStateEvenWithoutAudio)
     EXPECT_TRUE(readAudio(folder / "out.wav").interleaved.empty());
 }
 
+std::string peakText(const std::vector<float>& samples)
+{
+    float peak = 0;
+    for (float sample : samples)
+        peak = std::max(peak, std::fabs(sample));
+    char text[32];
+    std::snprintf(text, sizeof text, "%+.1f dBFS", 20 * std::log10(double(peak)));
+    return text;
+}
+
+// The result goes to standard output, in one line, with the values as the plug-in shows them;
+// standard error stays for problems.
+TEST_F(StateFilesTest, ReportsTheRunInOneLineOnStandardOutput)
+{
+    const CommandResult run = process(
+        "out.wav", {"--set", "Low=1", "--set", "Gain=0.5", "--set", "Voicing=British Lead '81"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string in = folder / "in.wav", out = folder / "out.wav";
+    EXPECT_EQ(run.out, in + " -> " + out +
+                           ": 2000 frames at 44100 Hz; Bypass=Off, Low=10.0, Mid=5.0, High=5.0, "
+                           "Gain=+6.0 dB, On=On, Voicing=British Lead '81; peak in " +
+                           peakText(readAudio(folder / "in.wav").interleaved) + ", out " +
+                           peakText(readAudio(folder / "out.wav").interleaved) + "\n");
+    EXPECT_NE(peakText(readAudio(folder / "in.wav").interleaved),
+              peakText(readAudio(folder / "out.wav").interleaved));
+}
+
 // A list parameter takes one of its values by name (exactly, or ignoring case) as well as a
 // normalized value; a name it does not list is refused.
 TEST_F(StateFilesTest, AVoicingIsSetByItsName)
@@ -242,7 +271,7 @@ TEST_F(StateFilesTest, AVoicingIsSetByItsName)
             << value;
     }
     const CommandResult unknown = process("other.wav", {"--set", "Voicing=Nowhere '00"});
-    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_NE(unknown.err.find("'Nowhere '00' is neither a normalized value nor one of"),
               std::string::npos)
         << unknown.err;

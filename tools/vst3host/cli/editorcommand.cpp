@@ -79,6 +79,20 @@ EditorOptions parseOptions(Arguments arguments)
     return options;
 }
 
+// A click that would land beside the editor would test nothing: refused as wrong usage, before
+// any click reaches the editor.
+void refuseClicksOutside(const std::vector<std::pair<int, int>>& clicks,
+                         const Steinberg::ViewRect& size)
+{
+    for (const auto& [x, y] : clicks)
+        if (x < 0 || y < 0 || x >= size.getWidth() || y >= size.getHeight())
+            throw UsageError("--click " + std::to_string(x) + "," + std::to_string(y) +
+                             ": outside the editor, which is " + std::to_string(size.getWidth()) +
+                             "x" + std::to_string(size.getHeight()) + " (0,0 to " +
+                             std::to_string(size.getWidth() - 1) + "," +
+                             std::to_string(size.getHeight() - 1) + ")");
+}
+
 bool hasDisplay()
 {
     const char* display = std::getenv("DISPLAY");
@@ -169,6 +183,7 @@ int runEditor(Arguments arguments)
         editor.runUntilClosed(CloseOnSignals::interrupted);
         return 0;
     }
+    refuseClicksOutside(options.clicks, editor.getViewSize());
     for (const auto& [x, y] : options.clicks)
         editor.click(x, y);
     const std::vector<char> png = editor.captureWhenDrawn().encodePNG();

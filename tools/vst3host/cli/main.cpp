@@ -24,6 +24,13 @@ void printUsage(std::FILE* out)
         std::fprintf(out, "  %.*s %.*s\n      %.*s\n", int(command.name.size()),
                      command.name.data(), int(command.usage.size()), command.usage.data(),
                      int(command.summary.size()), command.summary.data());
+    std::fprintf(out,
+                 "\n--set NAME_OR_TAG=VALUE names a parameter by title or tag; VALUE is normalized, 0 to 1,\n"
+                 "or for a list parameter one of its value names (exactly, or ignoring case), which\n"
+                 "vst3host info lists: --set \"Voicing=British Lead '81\".\n"
+                 "\nexit status: 0 success; 1 failure (a file, a state or the plug-in); 2 wrong usage\n"
+                 "(an unknown option, parameter or value, a value out of range, a click outside the\n"
+                 "editor, an output that would replace an input).\n");
 }
 
 // An interrupted run leaves no temporary output behind, then ends as the signal asks.
@@ -40,7 +47,8 @@ void removeTemporariesOnInterrupt()
         std::signal(signal, endOnSignal);
 }
 
-// Exit codes: 0 success, 1 a problem with the inputs or the plug-in, 2 wrong usage.
+// Exit codes: 0 success, 1 a problem with the inputs or the plug-in, 2 wrong usage (UsageError),
+// as the help says.
 int runCommand(const Command& command, const std::vector<std::string>& arguments)
 {
     try

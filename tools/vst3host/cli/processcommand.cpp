@@ -2,6 +2,7 @@
 #include "cli/command.h"
 #include "cli/filesinuse.h"
 #include "cli/processingrate.h"
+#include "cli/processreport.h"
 #include "cli/progress.h"
 #include "cli/startingpoint.h"
 
@@ -13,6 +14,7 @@
 #include "core/render.h"
 #include "core/statefiles.h"
 
+#include <cstdio>
 #include <optional>
 #include <set>
 #include <string>
@@ -125,6 +127,9 @@ int runProcess(Arguments arguments)
         stateOut->commit();
     if (presetOut)
         presetOut->commit();
+    // Progress and problems go to standard error; the result to standard output.
+    std::printf("%s\n",
+                processReport(options.input, options.output, plugin->controller()).c_str());
     return 0;
 }
 
@@ -136,7 +141,8 @@ const std::string kSummary =
     "      --rate (" +
     processingRateRange() +
     ") changes only the rate the plug-in is told;\n"
-    "      --set values are normalized; no output may be an input or another output";
+    "      prints one line: the files, frames and rate, every parameter's value and the peaks;\n"
+    "      no output may be an input or another output";
 
 const CommandRegistration registration({"process", kUsage, kSummary, runProcess});
 

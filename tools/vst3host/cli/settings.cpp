@@ -1,11 +1,12 @@
 #include "cli/settings.h"
 
 #include "core/descriptions.h"
-#include "core/hosterror.h"
 #include "core/plugininstance.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <optional>
 
 namespace vst3host::cli
 {
@@ -18,22 +19,72 @@ ParameterSetting parseSetting(const std::string& text)
     const size_t equals = text.find('=');
     if (equals == std::string::npos || equals == 0)
         throw UsageError("--set " + text + ": expected NAME_OR_TAG=VALUE");
-    ParameterSetting setting{text.substr(0, equals), 0, {}};
-    const std::string what = "--set " + setting.nameOrTag;
-    const std::string value = text.substr(equals + 1);
-    // What does not read as a number may be a list value's text, which only the plug-in knows.
-    double number = 0;
-    const char* end = value.data() + value.size();
-    if (!value.empty() && std::from_chars(value.data(), end, number).ptr != end)
+    return {text.substr(0, equals), text.substr(equals + 1)};
+}
+
+std::optional<double> number(const std::string& text)
+{
+    double value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || ptr != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::string joined(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (const std::string& item : items)
+        text += (text.empty() ? "" : ", ") + item;
+    return text;
+}
+
+std::string parameterList(const std::vector<ParameterDescription>& parameters)
+{
+    std::vector<std::string> names;
+    for (const ParameterDescription& parameter : parameters)
+        names.push_back(parameter.title + " (" + std::to_string(parameter.tag) + ")");
+    return joined(names);
+}
+
+// What the parameter takes, for a value it does not.
+std::string accepted(const ParameterDescription& parameter)
+{
+    if (parameter.valueStrings.empty())
+        return parameter.title + " takes a normalized value, 0 to 1";
+    return parameter.title + " takes 0 to 1 or one of its values: " +
+           joined(parameter.valueStrings);
+}
+
+// A whole number given for a list was most likely meant as the index of one of its values.
+std::string asAnIndex(double value, const ParameterDescription& parameter)
+{
+    const std::vector<std::string>& names = parameter.valueStrings;
+    if (value != std::floor(value) || value < 0 || value >= double(names.size()))
+        return {};
+    return " (value " + std::to_string(int(value)) + " of the list is \"" + names[size_t(value)] +
+           "\")";
+}
+
+double resolvedValue(const ParameterSetting& setting, const ParameterDescription& parameter)
+{
+    const std::string what = "--set " + setting.nameOrTag + ": ";
+    if (const auto value = number(setting.valueText))
     {
-        setting.valueText = value;
-        return setting;
+        if (*value < 0 || *value > 1)
+            throw UsageError(what + setting.valueText + " lies outside the normalized range 0 to 1" +
+                             asAnIndex(*value, parameter) + "; " + accepted(parameter));
+        return *value;
     }
-    setting.value = parseNumber(value, what);
-    if (setting.value < 0 || setting.value > 1)
-        throw UsageError(what + ": " + text.substr(equals + 1) +
-                         " lies outside the normalized range 0 to 1");
-    return setting;
+    if (const auto value = findListValue(parameter, setting.valueText))
+        return *value;
+    if (parameter.valueStrings.empty())
+        throw UsageError(what + "'" + setting.valueText + "' is not a number; " +
+                         accepted(parameter));
+    throw UsageError(what + "'" + setting.valueText +
+                     "' is neither a normalized value nor one of the parameter's values; " +
+                     accepted(parameter));
 }
 
 } // namespace
@@ -59,22 +110,13 @@ ResolvedSettings resolveSettings(const std::vector<ParameterSetting>& settings,
     {
         const auto tag = findParameter(parameters, setting.nameOrTag);
         if (!tag)
-            throw HostError("--set: the plug-in has no parameter '" + setting.nameOrTag + "'");
-        if (setting.valueText.empty())
-        {
-            resolved.emplace_back(*tag, setting.value);
-            continue;
-        }
+            throw UsageError("--set: the plug-in has no parameter '" + setting.nameOrTag +
+                             "'; its parameters: " +
+                             (parameters.empty() ? "none" : parameterList(parameters)));
         const auto parameter =
             std::find_if(parameters.begin(), parameters.end(),
                          [&](const ParameterDescription& p) { return p.tag == *tag; });
-        if (parameter->valueStrings.empty())
-            parseNumber(setting.valueText, "--set " + setting.nameOrTag); // throws as usage
-        const auto value = findListValue(*parameter, setting.valueText);
-        if (!value)
-            throw HostError("--set " + setting.nameOrTag + ": '" + setting.valueText +
-                            "' is neither a normalized value nor one of the parameter's values");
-        resolved.emplace_back(*tag, *value);
+        resolved.emplace_back(*tag, resolvedValue(setting, *parameter));
     }
     return resolved;
 }

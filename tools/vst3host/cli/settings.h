@@ -21,18 +21,18 @@ namespace vst3host::cli
 struct ParameterSetting
 {
     std::string nameOrTag;
-    Steinberg::Vst::ParamValue value = 0;
-    std::string valueText; // empty when the value is a number
+    std::string valueText;
 };
 
 using ResolvedSettings =
     std::vector<std::pair<Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue>>;
 
-// Every --set given; throws UsageError for a malformed one.
+// Every --set given; throws UsageError for one without NAME_OR_TAG=.
 std::vector<ParameterSetting> parseSettings(const ParsedArguments& parsed);
 
-// The settings by tag, in the given order; throws HostError naming a parameter the plug-in
-// does not have, or a value text that is none of its list values.
+// The settings by tag, in the given order. Throws UsageError naming what would have worked:
+// the plug-in's parameters for one it does not have, the parameter's values or range for a
+// value that fits it in neither form.
 ResolvedSettings resolveSettings(const std::vector<ParameterSetting>& settings,
                                  PluginInstance& plugin);
 

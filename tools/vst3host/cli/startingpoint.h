@@ -39,13 +39,15 @@ std::set<std::string> startingPointOptions();
 inline constexpr std::string_view kStartingPointUsage =
     "[--set NAME_OR_TAG=VALUE]... [--state FILE | --preset FILE.vstpreset] [--rate HZ]";
 
-// Throws UsageError for a malformed or out-of-range value, or for both --state and --preset.
+// Throws UsageError for a --set without NAME_OR_TAG=, a malformed --rate, or for both --state
+// and --preset.
 StartingPoint parseStartingPoint(const ParsedArguments& parsed);
 
 // Restores the state or preset and sets the --set values on the controller, then sets up and
 // activates the processor with `setup`. The --set values reach the processor as a host's
 // edits do, as parameter changes with the session's first block; flushParameterChanges
-// delivers them without one. Throws HostError.
+// delivers them without one. Throws HostError, or UsageError for a --set the plug-in cannot
+// take.
 std::unique_ptr<AudioSession> startSession(PluginInstance& plugin, const StartingPoint& start,
                                            const AudioSetup& setup);
 

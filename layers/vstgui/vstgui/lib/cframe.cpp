@@ -10,14 +10,27 @@ namespace
 // Past this many separate areas one repaint of their union is cheaper.
 constexpr size_t kMaxInvalidRects = 16;
 
-CButtonState buttonsOf(const MouseEventButtonState& state)
+int32_t modifiersOf(const Modifiers& modifiers)
 {
     int32_t buttons = 0;
+    for (const auto& [key, bit] :
+         {std::pair{ModifierKey::Shift, kShift}, std::pair{ModifierKey::Alt, kAlt},
+          std::pair{ModifierKey::Control, kControl}, std::pair{ModifierKey::Super, kApple}})
+        if (modifiers.has(key))
+            buttons |= bit;
+    return buttons;
+}
+
+CButtonState buttonsOf(const MouseDownUpMoveEvent& event)
+{
+    int32_t buttons = modifiersOf(event.modifiers);
     for (const auto& [button, bit] :
          {std::pair{MouseButton::Left, kLButton}, std::pair{MouseButton::Middle, kMButton},
           std::pair{MouseButton::Right, kRButton}})
-        if (state.has(button))
+        if (event.buttonState.has(button))
             buttons |= bit;
+    if (event.clickCount == 2)
+        buttons |= kDoubleClick;
     return CButtonState(buttons);
 }
 } // namespace
@@ -153,12 +166,23 @@ void CFrame::dispatchEvent(Event& event)
         onKeyboardEvent(static_cast<KeyboardEvent&>(event));
         return;
     }
+    if (event.type == EventType::MouseWheel)
+    {
+        auto& wheel = static_cast<MouseWheelEvent&>(event);
+        const CButtonState modifiers(modifiersOf(wheel.modifiers));
+        for (const auto& [axis, distance] : {std::pair{kMouseWheelAxisY, wheel.deltaY},
+                                             std::pair{kMouseWheelAxisX, wheel.deltaX}})
+            if (distance != 0. &&
+                onWheel(wheel.mousePosition, axis, static_cast<float>(distance), modifiers))
+                event.consumed = true;
+        return;
+    }
     if (event.type != EventType::MouseDown && event.type != EventType::MouseMove &&
         event.type != EventType::MouseUp)
         return;
     auto& mouse = static_cast<MouseDownUpMoveEvent&>(event);
     CPoint where = mouse.mousePosition;
-    const CButtonState buttons = buttonsOf(mouse.buttonState);
+    const CButtonState buttons = buttonsOf(mouse);
     const CMouseEventResult result =
         event.type == EventType::MouseDown ? onMouseDown(where, buttons)
         : event.type == EventType::MouseUp ? onMouseUp(where, buttons)

@@ -39,6 +39,7 @@ enum class EventType : uint32_t
     MouseDown,
     MouseMove,
     MouseUp,
+    MouseWheel,
     KeyUp,
     KeyDown,
 };
@@ -50,8 +51,40 @@ struct Event
     bool consumed{false};
 };
 
+enum class ModifierKey : uint32_t
+{
+    Shift = 1 << 0,
+    Alt = 1 << 1,
+    Control = 1 << 2,
+    Super = 1 << 3,
+    None = 0
+};
+
+// The modifier keys held during an event. Plain value type.
+struct Modifiers
+{
+    Modifiers() = default;
+    explicit Modifiers(ModifierKey key) : data(uint32_t(key)) {}
+
+    bool empty() const { return data == 0; }
+    bool has(ModifierKey key) const { return (data & uint32_t(key)) != 0; }
+    // Exactly this key and no other.
+    bool is(ModifierKey key) const { return data == uint32_t(key); }
+    void add(ModifierKey key) { data |= uint32_t(key); }
+    void remove(ModifierKey key) { data &= ~uint32_t(key); }
+    void clear() { data = 0; }
+
+private:
+    uint32_t data{0};
+};
+
+struct ModifierEvent : Event
+{
+    Modifiers modifiers{};
+};
+
 // A key pressed or released while the editor has the keyboard. Plain value type.
-struct KeyboardEvent : Event
+struct KeyboardEvent : ModifierEvent
 {
     explicit KeyboardEvent(EventType t = EventType::KeyDown) { type = t; }
 
@@ -80,7 +113,7 @@ private:
 };
 
 // A mouse event at a point of the view it is sent to. Plain value type.
-struct MouseDownUpMoveEvent : Event
+struct MouseDownUpMoveEvent : ModifierEvent
 {
     CPoint mousePosition;
     MouseEventButtonState buttonState;
@@ -115,6 +148,18 @@ struct MouseMoveEvent : MouseDownUpMoveEvent
         mousePosition = pos;
         buttonState = buttons;
     }
+};
+
+// A turn of the wheel at a point of the view it is sent to: deltaY up, deltaX to the right, in
+// notches. Plain value type.
+struct MouseWheelEvent : ModifierEvent
+{
+    MouseWheelEvent() { type = EventType::MouseWheel; }
+
+    CPoint mousePosition;
+    CCoord deltaX{0.};
+    CCoord deltaY{0.};
+    uint32_t flags{0};
 };
 
 } // namespace VSTGUI

@@ -30,17 +30,18 @@ const char* const kEditorDescription = R"(<?xml version="1.0" encoding="UTF-8"?>
 </vstgui-ui-description>
 )";
 
-void dragUp(CFrame& frame, const CPoint& from, CCoord pixels)
+void dragUp(CFrame& frame, const CPoint& from, CCoord pixels, int32_t modifiers)
 {
+    const CButtonState buttons(kLButton | modifiers);
     CPoint where(from);
-    frame.onMouseDown(where, CButtonState(kLButton));
+    frame.onMouseDown(where, buttons);
     for (CCoord moved = 10; moved <= pixels; moved += 10)
     {
         CPoint step(from.x, from.y - moved);
-        frame.onMouseMoved(step, CButtonState(kLButton));
+        frame.onMouseMoved(step, buttons);
     }
     CPoint end(from.x, from.y - pixels);
-    frame.onMouseUp(end, CButtonState(kLButton));
+    frame.onMouseUp(end, buttons);
 }
 
 void click(CFrame& frame, const CPoint& where, int32_t extraButtons)

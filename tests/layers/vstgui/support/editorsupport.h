@@ -19,8 +19,9 @@ constexpr CPoint kOnSwitch(195, 50);
 constexpr CPoint kNotAParameterKnob(270, 50);
 constexpr CPoint kMidKnobInScope(60, 190);
 
-// Presses at from, moves upwards by pixels in steps of 10 and releases, as the window would.
-void dragUp(CFrame& frame, const CPoint& from, CCoord pixels);
+// Presses at from, moves upwards by pixels in steps of 10 and releases, as the window would,
+// with the modifier keys given held throughout.
+void dragUp(CFrame& frame, const CPoint& from, CCoord pixels, int32_t modifiers = 0);
 void click(CFrame& frame, const CPoint& where, int32_t extraButtons = 0);
 
 // A sub-controller that records its own destruction in a shared event list.

@@ -80,16 +80,14 @@ bool CControl::checkDefaultValue(CButtonState button)
 {
     if (!(button.isLeftButton() && button.getModifierState() == kControl))
         return false;
-    resetToDefaultValue();
+    if (defaultValue != value)
+    {
+        beginEdit();
+        setValue(defaultValue);
+        valueChanged();
+        endEdit();
+    }
     return true;
-}
-
-void CControl::resetToDefaultValue()
-{
-    beginEdit();
-    setValue(defaultValue);
-    valueChanged();
-    endEdit();
 }
 
 CMouseEventResult CControl::onMouseCancel()

@@ -44,16 +44,14 @@ public:
     bool isEditing() const { return editing > 0; }
     virtual void valueChanged();
 
-    // Control-click with the left button sets the default value, as a complete gesture.
+    // Control-click with the left button (and no other modifier) sets the default value, as a
+    // complete gesture unless the value is the default already; true for such a click.
     virtual bool checkDefaultValue(CButtonState button);
     CMouseEventResult onMouseCancel() override;
 
     CView* newCopy() const override { return new CControl(*this); }
 
 protected:
-    // Sets the default value as one gesture, for double-click and control-click.
-    void resetToDefaultValue();
-
     float value{0.f};
     float vmin{0.f};
     float vmax{1.f};

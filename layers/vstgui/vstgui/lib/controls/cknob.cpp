@@ -10,6 +10,7 @@ namespace VSTGUI
 namespace
 {
 constexpr CCoord kCoronaWidth = 3.;
+// Shift makes a wheel step this much of the wheel increment.
 constexpr float kFineFactor = 0.1f;
 } // namespace
 
@@ -82,40 +83,86 @@ void CKnob::draw(CDrawContext* context)
     setDirty(false);
 }
 
-void CKnobBase::moveBy(float delta)
+float CKnobBase::valueFromPoint(const CPoint& where) const
 {
-    const float before = value;
-    setValue(value + delta);
-    if (value != before)
-        valueChanged();
+    const CRect size = getViewSize();
+    const double halfRange = rangeAngle * std::numbers::pi / 360.;
+    const double middle = startAngle * std::numbers::pi / 180. + halfRange;
+    const double dx = (where.x - size.getWidth() / 2.) / (size.getWidth() / 2.);
+    const double dy = (where.y - size.getHeight() / 2.) / (size.getHeight() / 2.);
+    double alpha = std::atan2(dy, dx) - middle;
+    while (alpha >= std::numbers::pi)
+        alpha -= 2. * std::numbers::pi;
+    while (alpha < -std::numbers::pi)
+        alpha += 2. * std::numbers::pi;
+    if (halfRange < 0.)
+        alpha = -alpha;
+    if (alpha > halfRange)
+        return getMax();
+    if (alpha < -halfRange)
+        return getMin();
+    return getMin() + static_cast<float>(0.5 + alpha / (2. * halfRange)) * getRange();
+}
+
+float CKnobBase::valuePerPixel(const CButtonState& buttons) const
+{
+    const float pixels = (buttons & kShift) ? knobRange * zoomFactor : knobRange;
+    return getRange() / pixels;
 }
 
 CMouseEventResult CKnobBase::onMouseDown(CPoint& where, const CButtonState& buttons)
 {
     if (!buttons.isLeftButton())
         return kMouseEventNotHandled;
-    if (buttons.isDoubleClick())
-    {
-        resetToDefaultValue();
-        return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
-    }
     if (checkDefaultValue(buttons))
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
-    lastPoint = where;
     beginEdit();
+    drag = {where, where, value, value, valuePerPixel(buttons), buttons, (buttons & kAlt)};
+    if (!drag.linear)
+        drag.startValue = valueFromPoint(where - getViewSize().getTopLeft());
     return kMouseEventHandled;
 }
 
+// A circular drag that would jump more than half the range crossed the gap between the ends:
+// the value stays at the end it came from.
 CMouseEventResult CKnobBase::onMouseMoved(CPoint& where, const CButtonState& buttons)
 {
-    if (!isEditing())
+    if (!buttons.isLeftButton() || !isEditing())
         return kMouseEventNotHandled;
-    CCoord pixelsForRange = dragRange > 0. ? dragRange : 200.;
-    if (buttons & kShift)
-        pixelsForRange /= kFineFactor;
-    const auto delta = static_cast<float>((lastPoint.y - where.y) / pixelsForRange * getRange());
-    lastPoint = where;
-    moveBy(delta);
+    if (where == drag.lastPoint)
+        return kMouseEventHandled;
+    drag.lastPoint = where;
+    const float before = value;
+    if (drag.linear)
+    {
+        const CCoord pixels = (drag.firstPoint.y - where.y) + (where.x - drag.firstPoint.x);
+        if (buttons != drag.buttons)
+        {
+            // Shift pressed or let go mid-drag: the value goes on from where it is.
+            const float changed = valuePerPixel(buttons);
+            drag.entryValue += static_cast<float>(pixels * (drag.valuePerPixel - changed));
+            drag.valuePerPixel = changed;
+            drag.buttons = buttons;
+        }
+        value = drag.entryValue + static_cast<float>(pixels * drag.valuePerPixel);
+        bounceValue();
+    }
+    else
+    {
+        value = valueFromPoint(where - getViewSize().getTopLeft());
+        const float half = getRange() * 0.5f;
+        if (drag.startValue - value > half)
+            value = getMax();
+        else if (value - drag.startValue > half)
+            value = getMin();
+        else
+            drag.startValue = value;
+    }
+    if (value != before)
+    {
+        valueChanged();
+        invalid();
+    }
     return kMouseEventHandled;
 }
 
@@ -131,15 +178,17 @@ bool CKnobBase::onWheel(const CPoint&, const CMouseWheelAxis& axis, const float&
 {
     if (axis != kMouseWheelAxisY)
         return false;
-    float step = wheelInc * getRange() * distance;
+    float step = wheelInc * distance;
     if (buttons & kShift)
         step *= kFineFactor;
-    const float target = std::clamp(value + step, std::min(vmin, vmax), std::max(vmin, vmax));
-    if (target == value)
-        return true;
-    beginEdit();
-    moveBy(target - value);
-    endEdit();
+    const float before = value;
+    setValueNormalized(getValueNormalized() + step);
+    if (value != before)
+    {
+        beginEdit();
+        valueChanged();
+        endEdit();
+    }
     return true;
 }
 
@@ -191,10 +240,10 @@ void CKnob::setCoronaColor(const CColor& color)
     invalid();
 }
 
-void CKnobBase::setDragRange(CCoord pixels)
+void CKnobBase::setKnobRange(float pixels)
 {
-    if (pixels > 0.)
-        dragRange = pixels;
+    if (pixels > 0.f)
+        knobRange = pixels;
 }
 
 CAnimKnob::CAnimKnob(const CRect& size, IControlListener* listener, int32_t tag,

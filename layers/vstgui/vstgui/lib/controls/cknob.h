@@ -6,10 +6,12 @@
 namespace VSTGUI
 {
 
-// What every rotary knob shares: the value angles and the mouse. Dragging vertically changes the
-// value (200 pixels for the whole range, ten times finer with Shift); the wheel steps by the
-// wheel increment; a double-click or a control-click sets the default value. Angles are in
-// degrees, clockwise from the positive x axis. Threading: UI thread only.
+// What every rotary knob shares: the value angles and the mouse, as the official library's knob
+// handles them in a VST 3 editor. A drag turns the knob to where the pointer points around its
+// centre; with Alt it is linear instead, up or right raising the value, knobRange pixels for the
+// whole range and zoomFactor times finer with Shift. The wheel steps by the wheel increment, a
+// tenth of it with Shift. A control-click sets the default value. Angles are in degrees,
+// clockwise from the positive x axis. Threading: UI thread only.
 class CKnobBase : public CControl
 {
 public:
@@ -26,20 +28,39 @@ public:
     float getStartAngle() const { return startAngle; }
     void setRangeAngle(float degrees);
     float getRangeAngle() const { return rangeAngle; }
-    // Pixels of vertical drag for the whole value range.
-    void setDragRange(CCoord pixels);
-    CCoord getDragRange() const { return dragRange; }
+    // Pixels of linear drag for the whole value range.
+    void setKnobRange(float pixels);
+    float getKnobRange() const { return knobRange; }
+    // How much finer Shift makes a linear drag.
+    void setZoomFactor(float factor) { zoomFactor = factor; }
+    float getZoomFactor() const { return zoomFactor; }
 
     // The angle at which the handle points for the current value.
     float getValueAngle() const;
+    // The value whose angle points at `where`, in the view's own coordinates; past the ends of
+    // the range, the nearer end.
+    float valueFromPoint(const CPoint& where) const;
 
 private:
-    void moveBy(float delta);
+    // A drag from its press to its release.
+    struct Drag
+    {
+        CPoint firstPoint;
+        CPoint lastPoint;
+        float startValue{0.f};
+        float entryValue{0.f};
+        float valuePerPixel{0.f};
+        CButtonState buttons;
+        bool linear{false};
+    };
 
-    CPoint lastPoint;
+    float valuePerPixel(const CButtonState& buttons) const;
+
+    Drag drag;
     float startAngle{135.f};
     float rangeAngle{270.f};
-    CCoord dragRange{200.};
+    float knobRange{200.f};
+    float zoomFactor{1.5f};
 };
 
 // A rotary knob drawn with vectors: a body disc, a value arc (corona) over a dimmed track and a

@@ -15,6 +15,8 @@ public:
         : BuiltinViewCreator("CAnimKnob", "CControl",
                              {{"angle-start", kFloatType},
                               {"angle-range", kFloatType},
+                              {"knob-range", kFloatType},
+                              {"zoom-factor", kFloatType},
                               {"inverse-bitmap", kBooleanType},
                               {"height-of-one-image", kIntegerType},
                               {"sub-pixmaps", kIntegerType}})

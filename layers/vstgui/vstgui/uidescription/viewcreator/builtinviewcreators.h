@@ -12,7 +12,7 @@ class UIAttributes;
 // Calls add for each creator of the library's own view classes.
 void forEachBuiltinViewCreator(const std::function<void(const IViewCreator&)>& add);
 
-// The attributes that every knob reads (angle-start, angle-range).
+// The attributes that every knob reads (angle-start, angle-range, knob-range, zoom-factor).
 void applyKnobBaseAttributes(CKnobBase& knob, const UIAttributes& attributes);
 
 const IViewCreator& viewCreator();

@@ -12,6 +12,10 @@ void applyKnobBaseAttributes(CKnobBase& knob, const UIAttributes& attributes)
         knob.setStartAngle(static_cast<float>(number));
     if (attributes.getDoubleAttribute("angle-range", number))
         knob.setRangeAngle(static_cast<float>(number));
+    if (attributes.getDoubleAttribute("knob-range", number))
+        knob.setKnobRange(static_cast<float>(number));
+    if (attributes.getDoubleAttribute("zoom-factor", number))
+        knob.setZoomFactor(static_cast<float>(number));
 }
 
 namespace
@@ -24,6 +28,8 @@ public:
         : BuiltinViewCreator("CKnob", "CControl",
                              {{"angle-start", kFloatType},
                               {"angle-range", kFloatType},
+                              {"knob-range", kFloatType},
+                              {"zoom-factor", kFloatType},
                               {"handle-color", kColorType},
                               {"handle-shadow-color", kColorType},
                               {"corona-color", kColorType},
