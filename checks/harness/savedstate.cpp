@@ -13,7 +13,8 @@ static_assert(std::endian::native == std::endian::little, "the state is little-e
 
 std::optional<SavedState> SavedState::decode(std::span<const uint8_t> bytes)
 {
-    if (bytes.size() < kBytes)
+    // Short of the 24 bytes, or cut inside the voicing's four: damaged, refused whole.
+    if (bytes.size() < kBytes || (bytes.size() > kBytes && bytes.size() < kBytesWithVoicing))
         return std::nullopt;
     SavedState state;
     std::memcpy(state.knobs.data(), bytes.data(), 16);
