@@ -1,6 +1,6 @@
 #pragma once
 
-#include "noise.h"
+#include "signals.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 

@@ -16,13 +16,6 @@ namespace Veldrane::Kelmora::Harness
 // output's peak on noise and its largest sample-to-sample step on a sine, during a move,
 // against the larger of the figures for the settings before and after, each held throughout.
 
-enum class Signal
-{
-    Noise,          // uniform noise in -1..1, a different stream per channel
-    LowPassedNoise, // the same through a one-pole low-pass at 1 kHz
-    Sine            // 1 kHz at 0.5, the same on both channels
-};
-
 struct KnobMove
 {
     Steinberg::Vst::ParamID tag;
@@ -37,22 +30,6 @@ struct Stereo
 {
     std::vector<float> left, right;
 };
-
-inline std::vector<float> testSignal(Signal kind, double rate, int frames, unsigned seed)
-{
-    std::vector<float> v = noise(frames, seed);
-    if (kind == Signal::Sine)
-        for (int i = 0; i < frames; ++i)
-            v[size_t(i)] = float(0.5 * std::sin(6.283185307179586 * 1000.0 * i / rate));
-    if (kind == Signal::LowPassedNoise)
-    {
-        const double k = 1.0 - std::exp(-6.283185307179586 * 1000.0 / rate);
-        double y = 0;
-        for (float& s : v)
-            s = float(y += k * (double(s) - y));
-    }
-    return v;
-}
 
 // The points a block gets: the values of `at(seconds)` where it changes within the block.
 using Automation = std::function<void(Block& block, int32_t start, int32_t n)>;

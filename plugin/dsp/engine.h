@@ -117,8 +117,8 @@ public:
     {
         if (!std::isfinite(v))
             return;
-        const int32_t period = std::clamp(offset, 0, kPeriods * kControlPeriod - 1) /
-                               kControlPeriod;
+        const int32_t period =
+            std::clamp(offset, 0, kPeriods * kControlPeriod - 1) / kControlPeriod;
         points[size_t(period)][size_t(p)] = normalized(p, v);
         marks[size_t(period)] = uint8_t(marks[size_t(period)] | (1u << unsigned(p)));
         lastMarked = std::max(lastMarked, period);
@@ -130,9 +130,6 @@ public:
     // How long the filter rings on after the input falls silent, in samples: the longest of any
     // voicing and setting, since either may change while the host plays.
     int32_t tailSamples() const { return tail; }
-    double sampleRate() const { return rate; }
-    // Whether blocks are filtered: prepared at a rate the engine accepts.
-    bool isRunning() const { return running; }
     // The state of the filter, for whoever draws or checks what it runs.
     const GlidingFilter& toneFilter() const { return filter; }
 
@@ -170,16 +167,15 @@ private:
 
     static double normalized(Param p, double v)
     {
-        const double unit = std::clamp(v, 0.0, 1.0);
         switch (p)
         {
         case Param::Low:
         case Param::Mid:
         case Param::High:
         case Param::Gain:
-            return double(knobInRange(unit));
+            return double(knobInRange(v));
         default:
-            return unit;
+            return std::clamp(v, 0.0, 1.0);
         }
     }
     void takeUp(Param p, double v)

@@ -257,13 +257,20 @@ void designToneStack(Set& coefficients, double sampleRate, float low, float mid,
 // design's own ring there. No setting of a 0.02 grid comes within 0.06 of it.
 inline constexpr double kNyquistPoleMargin = 1e-3;
 
+// The denominator 1 + a1·z⁻¹ + a2·z⁻² + a3·z⁻³ at z = -1: the product of (1 + pole) over
+// the poles, small where one nears -1.
+inline double denominatorAtMinusOne(double a1, double a2, double a3)
+{
+    return 1 - a1 + a2 - a3;
+}
+
 // Whether the single-precision set has a pole within kNyquistPoleMargin of z = -1, or beyond
 // it. One Newton step from -1 on the denominator z³ + a1·z² + a2·z + a3 puts that pole at
 // -1 + (1 - a1 + a2 - a3) / (3 - 2·a1 + a2); double precision forms both sums exactly.
 inline bool poleNearMinusOne(const Filter::FilterCoefficients& c)
 {
     const double a1 = c.a1, a2 = c.a2, a3 = c.a3;
-    return 1 - a1 + a2 - a3 < kNyquistPoleMargin * (3 - 2 * a1 + a2);
+    return denominatorAtMinusOne(a1, a2, a3) < kNyquistPoleMargin * (3 - 2 * a1 + a2);
 }
 
 // With Low 0 and Mid 1 the network's third-order terms vanish, and the single-precision

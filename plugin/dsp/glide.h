@@ -64,9 +64,9 @@ public:
     // the glide while it runs, the plain filter from its hand-over on. Channels as
     // processAudio takes them.
     template <typename SampleType>
-    void process(SampleType* const* in, SampleType* const* out, int32_t numChannels,
-                 int32_t offset, int32_t numSamples, double sampleRate, float low, float mid,
-                 float high, float gain, const Voicing& voicing);
+    void process(SampleType* const* in, SampleType* const* out, int32_t numChannels, int32_t offset,
+                 int32_t numSamples, double sampleRate, float low, float mid, float high,
+                 float gain, const Voicing& voicing);
 
 private:
     using Design = ToneStack::BilinearDesign;
@@ -107,7 +107,8 @@ private:
     // the product of (1 + pole), tells it: it halves there and moves by a few percent elsewhere.
     static bool fastPoleMoves(const Design& a, const Design& b)
     {
-        const double atA = 1 - a.a1 + a.a2 - a.a3, atB = 1 - b.a1 + b.a2 - b.a3;
+        const double atA = denominatorAtMinusOne(a.a1, a.a2, a.a3);
+        const double atB = denominatorAtMinusOne(b.a1, b.a2, b.a3);
         return std::max(atA, atB) > kFastPoleRatio * std::min(atA, atB);
     }
     // Whether the design has a pole near z = -1: the Low 0, Mid 1 corner, where the network
@@ -115,12 +116,12 @@ private:
     // form II's state swells there, and a glide to or from it overshoots; a fade does not.
     static bool nearMinusOne(const Design& d)
     {
-        return 1 - d.a1 + d.a2 - d.a3 <
+        return denominatorAtMinusOne(d.a1, d.a2, d.a3) <
                kGlideMinusOneMargin * (1 + std::fabs(d.a1) + std::fabs(d.a2) + std::fabs(d.a3));
     }
     template <typename SampleType>
-    int32_t run(SampleType* const* in, SampleType* const* out, int32_t numChannels,
-                int32_t offset, int32_t numSamples);
+    int32_t run(SampleType* const* in, SampleType* const* out, int32_t numChannels, int32_t offset,
+                int32_t numSamples);
 
     bool active = false;
     bool fading = false;
@@ -415,13 +416,11 @@ void GlidingFilter::process(SampleType* const* in, SampleType* const* out, int32
 // The tone-stack block filter with gliding design changes: as processAudio for a plain Filter
 // once nothing moves, and bit for bit the same output then.
 template <typename SampleType>
-SampleType processAudio(SampleType** in, SampleType** out, GlidingFilter& filter,
-                        double sampleRate, int32_t numChannels, int32_t numSamples, float low,
-                        float mid, float high, float gain,
-                        const Voicing& voicing = kVoicings[0])
+SampleType processAudio(SampleType** in, SampleType** out, GlidingFilter& filter, double sampleRate,
+                        int32_t numChannels, int32_t numSamples, float low, float mid, float high,
+                        float gain, const Voicing& voicing = kVoicings[0])
 {
-    filter.process(in, out, numChannels, 0, numSamples, sampleRate, low, mid, high, gain,
-                   voicing);
+    filter.process(in, out, numChannels, 0, numSamples, sampleRate, low, mid, high, gain, voicing);
     return 0;
 }
 

@@ -74,7 +74,7 @@ inline double normalizedValue(Reading reading, float value)
     switch (reading)
     {
     case Reading::Toggle:
-        return value > 0 ? 1.0 : 0.0;
+        return onFromNormalized(value) ? 1.0 : 0.0;
     case Reading::Index:
     {
         const float index = value > 0 ? value + 0.5f : 0.0f;
@@ -94,7 +94,7 @@ inline float portValue(Reading reading, double normalized)
     switch (reading)
     {
     case Reading::Toggle:
-        return normalized > 0 ? 1.0f : 0.0f;
+        return onFromNormalized(normalized) ? 1.0f : 0.0f;
     case Reading::Index:
         return float(voicingFromNormalized(normalized));
     case Reading::Enabled:

@@ -1,6 +1,6 @@
 #include "engine.h"
-#include "noise.h"
 #include "reference_filter.h"
+#include "signals.h"
 
 #include <gtest/gtest.h>
 
@@ -13,28 +13,11 @@
 
 using namespace Veldrane::Kelmora;
 using Veldrane::Kelmora::Harness::noise;
+using Veldrane::Kelmora::Harness::Signal;
+using Veldrane::Kelmora::Harness::testSignal;
 
 namespace
 {
-
-// The same through a one-pole low-pass at 1 kHz: most of a guitar's energy, where the tone
-// stack's moves are heard.
-std::vector<float> lowPassed(std::vector<float> v, double rate)
-{
-    const double k = 1.0 - std::exp(-6.283185307179586 * 1000.0 / rate);
-    double y = 0;
-    for (float& s : v)
-        s = float(y += k * (double(s) - y));
-    return v;
-}
-
-std::vector<float> sine(size_t n, double rate)
-{
-    std::vector<float> v(n);
-    for (size_t i = 0; i < n; ++i)
-        v[i] = float(0.5 * std::sin(6.283185307179586 * 1000.0 * double(i) / rate));
-    return v;
-}
 
 float peak(const std::vector<float>& v, size_t from = 0)
 {
@@ -196,8 +179,9 @@ TEST(Engine, MovesNearTheCornerStayWithinADecibel)
     };
     const double rate = 48000;
     const size_t frames = size_t(rate * 0.8), from = size_t(rate * 0.3);
-    const std::vector<float> noisy = noise(int(frames), 6);
-    for (const std::vector<float>& in : {noisy, lowPassed(noisy, rate), sine(frames, rate)})
+    for (Signal kind : {Signal::Noise, Signal::LowPassedNoise, Signal::Sine})
+    {
+        const std::vector<float> in = testSignal(kind, rate, int(frames), 6);
         for (const Scenario& s : scenarios)
         {
             SCOPED_TRACE(s.name);
@@ -214,6 +198,7 @@ TEST(Engine, MovesNearTheCornerStayWithinADecibel)
             const float moving = peak(render(in, rate, 64, changes), from);
             EXPECT_LT(20 * std::log10(moving / steady), 1.0) << moving << " against " << steady;
         }
+    }
 }
 
 } // namespace
