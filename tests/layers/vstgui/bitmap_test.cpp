@@ -4,6 +4,7 @@
 #include "vstgui/lib/controls/cknob.h"
 #include "vstgui/lib/cviewcontainer.h"
 #include "vstgui/lib/offscreenimage.h"
+#include "vstgui/lib/platform/linux/cairobitmap.h"
 #include "vstgui/uidescription/icontroller.h"
 #include "vstgui/uidescription/uidescription.h"
 #include <gtest/gtest.h>
@@ -117,6 +118,32 @@ TEST_F(BitmapTest, TheScaledFileJoinsTheBitmapOfItsNameAndKeepsItsSize)
     EXPECT_EQ(strip->getBestPlatformBitmapForScaleFactor(2.)->getScaleFactor(), 2.);
     EXPECT_EQ(strip->getBestPlatformBitmapForScaleFactor(1.6)->getScaleFactor(), 2.);
     EXPECT_EQ(description->getBitmap("strip#2x")->getSize(), CPoint(10, 30));
+}
+
+// An editor holds the pixels of the scale it draws at: none before it draws, one resolution of
+// each image after, the other decoded again when the scale changes.
+TEST_F(BitmapTest, OnlyTheResolutionOfTheScaleDrawnHoldsItsPixels)
+{
+    std::vector<CairoBitmap*> resolutions;
+    for (const auto& resolution : *description->getBitmap("strip"))
+        resolutions.push_back(resolution.cast<CairoBitmap>());
+    ASSERT_EQ(resolutions.size(), 2u);
+    ASSERT_TRUE(resolutions[0] && resolutions[1]);
+    EXPECT_EQ(resolutions[1]->getSize(), CPoint(20, 60)) << "the size comes from the file";
+    auto held = [&] { return std::pair(resolutions[0]->holdsPixels(), resolutions[1]->holdsPixels()); };
+    EXPECT_EQ(held(), std::pair(false, false)) << "opening the description decodes nothing";
+    view<CAnimKnob>(0)->setValue(0.5f);
+    const std::tuple<double, CColor, std::pair<bool, bool>> steps[] = {
+        {1., kFrames1x[1], {true, false}},
+        {2., kFrames2x[1], {false, true}},
+        {1., kFrames1x[1], {true, false}},
+    };
+    for (const auto& [scale, color, holds] : steps)
+    {
+        SCOPED_TRACE(scale);
+        EXPECT_EQ(colorOf(0, scale), color);
+        EXPECT_EQ(held(), holds);
+    }
 }
 
 // The frame is floor(value * (frames - 1)): the last one only at the maximum; an inverse bitmap

@@ -9,7 +9,7 @@ namespace VSTGUI
 
 CBitmap::CBitmap(const CResourceDescription& desc) : resourceDesc(desc)
 {
-    addBitmap(CairoBitmap::loadPng(resolveResourcePath(desc.getName().c_str())));
+    addBitmap(CairoBitmap::openPng(resolveResourcePath(desc.getName().c_str())));
 }
 
 CBitmap::CBitmap(PlatformBitmapPtr platformBitmap) : resourceDesc(nullptr)

@@ -27,8 +27,9 @@ using PlatformBitmapPtr = SharedPointer<IPlatformBitmap>;
 class CBitmap : public NonAtomicReferenceCounted
 {
 public:
-    // Loads a PNG named relative to the resource directory (or absolute). A file that cannot be
-    // read leaves the bitmap without pixels: getPlatformBitmap() answers null.
+    // Opens a PNG named relative to the resource directory (or absolute); its pixels are decoded
+    // when first drawn. A file that is not a PNG leaves the bitmap without a resolution:
+    // getPlatformBitmap() answers null.
     explicit CBitmap(const CResourceDescription& desc);
     explicit CBitmap(PlatformBitmapPtr platformBitmap);
     ~CBitmap() noexcept override = default;
@@ -43,6 +44,9 @@ public:
     // Adds another resolution of the same image; false for a null bitmap.
     bool addBitmap(PlatformBitmapPtr bitmap);
     PlatformBitmapPtr getBestPlatformBitmapForScaleFactor(double scaleFactor) const;
+    // The resolutions, in the order they were added.
+    auto begin() const { return bitmaps.begin(); }
+    auto end() const { return bitmaps.end(); }
 
     // Draws the part of the bitmap that starts at offset (in coordinate units) into rect.
     void draw(CDrawContext* context, const CRect& rect, const CPoint& offset = CPoint(0, 0),

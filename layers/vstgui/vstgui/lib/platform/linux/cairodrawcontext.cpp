@@ -180,7 +180,13 @@ void CairoDrawContext::drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoi
     const CGraphicsTransform& t = getCurrentTransform();
     const double density = t.m12 == 0. && t.m21 == 0. && t.m11 == t.m22 ? scale * t.m11 : scale;
     auto pixels = bitmap->getBestPlatformBitmapForScaleFactor(density).cast<CairoBitmap>();
-    if (!pixels)
+    // The resolutions this density does not draw let their pixels go: after a change of scale
+    // the editor holds one film strip per image, not two.
+    for (const auto& other : *bitmap)
+        if (auto unused = other.cast<CairoBitmap>(); unused && unused != pixels)
+            unused->releasePixels();
+    cairo_surface_t* surface = pixels ? pixels->getSurface() : nullptr;
+    if (!surface)
         return;
     applyState();
     cairo_save(cr);
@@ -189,7 +195,7 @@ void CairoDrawContext::drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoi
     cairo_translate(cr, dest.left - offset.x, dest.top - offset.y);
     const double pixelsPerUnit = pixels->getScaleFactor();
     cairo_scale(cr, 1. / pixelsPerUnit, 1. / pixelsPerUnit);
-    cairo_set_source_surface(cr, pixels->getSurface(), 0., 0.);
+    cairo_set_source_surface(cr, surface, 0., 0.);
     cairo_paint_with_alpha(cr, alpha * getGlobalAlpha());
     cairo_restore(cr);
 }
