@@ -101,6 +101,18 @@ FactoryDescription describeFactory(IPluginFactory& factory)
     return description;
 }
 
+namespace
+{
+
+std::string shownText(IEditController& controller, ParamID tag, ParamValue value)
+{
+    String128 text{};
+    controller.getParamStringByValue(tag, value, text);
+    return toUtf8(text);
+}
+
+} // namespace
+
 std::vector<ParameterDescription> describeParameters(IEditController& controller)
 {
     std::vector<ParameterDescription> parameters;
@@ -118,16 +130,15 @@ std::vector<ParameterDescription> describeParameters(IEditController& controller
                               info.defaultNormalizedValue,
                               info.flags,
                               info.unitId,
-                              {}});
+                              {},
+                              shownText(controller, info.id, 0.),
+                              shownText(controller, info.id, info.defaultNormalizedValue),
+                              shownText(controller, info.id, 1.)});
         if (!(info.flags & ParameterInfo::kIsList) || info.stepCount <= 0)
             continue;
         for (int32 step = 0; step <= info.stepCount; ++step)
-        {
-            String128 text{};
-            const ParamValue value = double(step) / info.stepCount;
-            controller.getParamStringByValue(info.id, value, text);
-            parameters.back().valueStrings.push_back(toUtf8(text));
-        }
+            parameters.back().valueStrings.push_back(
+                shownText(controller, info.id, double(step) / info.stepCount));
     }
     return parameters;
 }

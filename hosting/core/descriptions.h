@@ -49,6 +49,10 @@ struct ParameterDescription
     Steinberg::Vst::UnitID unitId = 0;
     // A list parameter's value texts, one per step from 0 to stepCount; empty for others.
     std::vector<std::string> valueStrings;
+    // The plug-in's own texts for 0, the default and 1, as a host shows them.
+    std::string minimumText;
+    std::string defaultText;
+    std::string maximumText;
 };
 
 FactoryDescription describeFactory(Steinberg::IPluginFactory& factory);

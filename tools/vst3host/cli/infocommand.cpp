@@ -66,13 +66,15 @@ void printText(const FactoryDescription& factory, const std::vector<BusDescripti
         std::printf("  %-6s %d  \"%s\"  %d channels (%s)%s%s\n", b.direction.c_str(), b.index,
                     b.name.c_str(), b.channels, b.arrangement.c_str(), b.main ? "  main" : "",
                     b.defaultActive ? "  default-active" : "");
-    std::printf("\nparameters:\n  %-5s %-6s %-16s %-10s %-8s %-5s %-8s %s\n", "index", "tag",
-                "title", "short", "units", "steps", "default", "flags");
+    std::printf("\nparameters:\n  %-5s %-6s %-16s %-10s %-8s %-5s %-8s %-8s %s\n", "index",
+                "tag", "title", "short", "units", "steps", "default", "flags",
+                "shown at 0 / default / 1");
     for (const ParameterDescription& p : parameters)
     {
-        std::printf("  %-5d %-6u %-16s %-10s %-8s %-5d %-8.4f 0x%x\n", p.index, unsigned(p.tag),
-                    p.title.c_str(), p.shortTitle.c_str(), p.units.c_str(), int(p.stepCount),
-                    p.defaultValue, unsigned(p.flags));
+        std::printf("  %-5d %-6u %-16s %-10s %-8s %-5d %-8.4f 0x%-6x %s / %s / %s\n", p.index,
+                    unsigned(p.tag), p.title.c_str(), p.shortTitle.c_str(), p.units.c_str(),
+                    int(p.stepCount), p.defaultValue, unsigned(p.flags), p.minimumText.c_str(),
+                    p.defaultText.c_str(), p.maximumText.c_str());
         for (size_t step = 0; step < p.valueStrings.size(); ++step)
             std::printf("        %3zu  %.4f  %s\n", step, double(step) / p.stepCount,
                         p.valueStrings[step].c_str());
@@ -120,6 +122,8 @@ void printJson(const FactoryDescription& factory, const std::vector<BusDescripti
         json.key("units").value(p.units).key("stepCount").value(p.stepCount);
         json.key("default").value(p.defaultValue).key("flags").value(p.flags);
         json.key("unitId").value(p.unitId);
+        json.key("minimumText").value(p.minimumText).key("defaultText").value(p.defaultText);
+        json.key("maximumText").value(p.maximumText);
         if (!p.valueStrings.empty())
         {
             json.key("valueStrings").beginArray();
@@ -155,7 +159,8 @@ int runInfo(Arguments arguments)
 const CommandRegistration registration({
     "info",
     "BUNDLE [--json]",
-    "lists the factory, its classes, the audio buses and the parameters",
+    "lists the factory, its classes, the audio buses and the parameters, with the texts the\n"
+    "      plug-in shows at 0, at the default and at 1",
     runInfo,
 });
 
