@@ -14,10 +14,14 @@
 #include "hostwindow.h"
 #include "plugframe.h"
 #include "runloop.h"
+
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 #endif
 
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <chrono>
@@ -34,6 +38,8 @@ namespace
 {
 
 constexpr int kFirstBlock = 512;
+// The content scale the fresh process opens the editor at.
+constexpr const char* kEditorScaleVariable = "RUMBLET_BENCH_EDITOR_SCALE";
 
 std::filesystem::path bundle()
 {
@@ -101,16 +107,24 @@ struct FirstLoad
 };
 
 #if defined(RUMBLET_BENCH_HAS_HOST_WINDOW)
-// Opens the editor in a host window on the X server of $DISPLAY and lets it paint.
-double residentWithEditorOpen(vst3host::PluginInstance& plugin, double before)
+// Opens the editor at `scale` in a host window on the X server of $DISPLAY and lets it paint.
+double residentWithEditorOpen(vst3host::PluginInstance& plugin, double before, double scale)
 {
     using namespace Steinberg;
     Vst::IEditController* controller = plugin.controller();
     if (!controller)
         return -1;
     IPtr<IPlugView> view = owned(controller->createView(Vst::ViewType::kEditor));
+    if (!view)
+        return -1;
+    if (scale != 1.)
+    {
+        FUnknownPtr<IPlugViewContentScaleSupport> scaling(view);
+        if (!scaling || scaling->setContentScaleFactor(float(scale)) != kResultTrue)
+            return -1;
+    }
     ViewRect size;
-    if (!view || view->getSize(&size) != kResultOk)
+    if (view->getSize(&size) != kResultOk)
         return -1;
     const auto window = vst3host::HostWindow::create(size.getWidth(), size.getHeight(), "bench");
     if (!window)
@@ -153,7 +167,9 @@ int measureFirstLoad()
     }
     FirstLoad result{secondsSince(start), residentKiB() - before};
 #if defined(RUMBLET_BENCH_HAS_HOST_WINDOW)
-    result.editorOpenKiB = residentWithEditorOpen(*loaded->plugin, before);
+    const char* scale = std::getenv(kEditorScaleVariable);
+    result.editorOpenKiB = residentWithEditorOpen(*loaded->plugin, before,
+                                                  scale ? std::atof(scale) : 1.);
 #endif
     const bool written = write(STDOUT_FILENO, &result, sizeof result) == sizeof result;
     // Nothing is torn down: the process ends here without running a destructor.
@@ -162,7 +178,7 @@ int measureFirstLoad()
 
 const bool probeRegistered = (freshProcessProbe() = measureFirstLoad, true);
 
-std::optional<FirstLoad> firstLoadInFreshProcess()
+std::optional<FirstLoad> firstLoadInFreshProcess(double editorScale)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -170,6 +186,7 @@ std::optional<FirstLoad> firstLoadInFreshProcess()
     const pid_t child = fork();
     if (child == 0)
     {
+        setenv(kEditorScaleVariable, std::to_string(editorScale).c_str(), 1);
         dup2(fds[1], STDOUT_FILENO);
         close(fds[0]);
         close(fds[1]);
@@ -185,13 +202,13 @@ std::optional<FirstLoad> firstLoadInFreshProcess()
     return complete ? std::optional(result) : std::nullopt;
 }
 
-void firstLoad(benchmark::State& state)
+void firstLoadWithEditorAt(benchmark::State& state, double editorScale)
 {
     FirstLoad sum{0, 0, 0};
     bool editorMeasured = true;
     for (auto _ : state)
     {
-        const std::optional<FirstLoad> measured = firstLoadInFreshProcess();
+        const std::optional<FirstLoad> measured = firstLoadInFreshProcess(editorScale);
         if (!measured)
         {
             state.SkipWithError("the bundle did not load in a fresh process");
@@ -210,10 +227,25 @@ void firstLoad(benchmark::State& state)
         state.counters["editor_open_kib"] = Counter(sum.editorOpenKiB, Counter::kAvgIterations);
 }
 
+void firstLoad(benchmark::State& state)
+{
+    firstLoadWithEditorAt(state, 1.);
+}
+
+// An editor at 2x draws the 2x film strips.
+void firstLoadWithEditorAt2x(benchmark::State& state)
+{
+    firstLoadWithEditorAt(state, 2.);
+}
+
 } // namespace
 
 BENCHMARK(loadToFirstBlock)->Name("host/load_to_first_block")->UseRealTime();
 // Each child waits for its editor to paint, so a few suffice.
 BENCHMARK(firstLoad)->Name("host/first_load_in_fresh_process")->UseRealTime()->Iterations(2);
+BENCHMARK(firstLoadWithEditorAt2x)
+    ->Name("host/first_load_in_fresh_process_editor_at_2x")
+    ->UseRealTime()
+    ->Iterations(2);
 
 #endif

@@ -130,6 +130,8 @@ void printRatios(const BestOfReporter& r, std::ostream& out)
          scaled(r.counter("host/load_to_first_block", "first_block_s"), 1e3));
     line(out, "host_rss_editor_closed_kib", r.counter(fresh, "editor_closed_kib"));
     line(out, "host_rss_editor_open_kib", r.counter(fresh, "editor_open_kib"));
+    line(out, "host_rss_editor_open_2x_kib",
+         r.counter(fresh + "_editor_at_2x", "editor_open_kib"));
 }
 
 } // namespace RumbletBench
