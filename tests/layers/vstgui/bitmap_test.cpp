@@ -8,6 +8,7 @@
 #include "vstgui/uidescription/icontroller.h"
 #include "vstgui/uidescription/uidescription.h"
 #include <gtest/gtest.h>
+#include <fstream>
 #include <tuple>
 
 namespace VSTGUI
@@ -144,6 +145,24 @@ TEST_F(BitmapTest, OnlyTheResolutionOfTheScaleDrawnHoldsItsPixels)
         EXPECT_EQ(colorOf(0, scale), color);
         EXPECT_EQ(held(), holds);
     }
+}
+
+// Only the header is read when the description opens: a file whose pixels do not decode opens
+// with the header's size and draws nothing.
+TEST_F(BitmapTest, AFileWhosePixelsDoNotDecodeDrawsNothing)
+{
+    std::ifstream strip(directory.path() / "strip.png", std::ios::binary);
+    std::string header(24, '\0');
+    ASSERT_TRUE(strip.read(header.data(), std::streamsize(header.size())));
+    auto broken = makeOwned<CBitmap>(
+        CResourceDescription(directory.write("broken.png", header + "not deflated").c_str()));
+    ASSERT_NE(broken->getPlatformBitmap(), nullptr);
+    EXPECT_EQ(broken->getSize(), CPoint(10, 30));
+    auto knob = makeOwned<CAnimKnob>(CRect(0, 0, 10, 10), nullptr, 0, broken);
+    OffscreenImage image(10, 10, 1.);
+    image.clear();
+    image.drawView(*knob);
+    EXPECT_EQ(image.getPixel(5, 5), kTransparentCColor);
 }
 
 // The frame is floor(value * (frames - 1)): the last one only at the maximum; an inverse bitmap
