@@ -44,7 +44,7 @@ constexpr SpeakerArrangement kArrangements[] = {SpeakerArr::kMono, SpeakerArr::k
                                                 SpeakerArr::k51};
 constexpr int32 kChannelCounts[] = {1, 2, 6};
 // The seven parameters and one tag the plug-in does not have.
-constexpr ParamID kTags[] = {kBypassId, kLowId, kMidId, kHighId, kGainId, kOnId, kVoicingId, 4242};
+constexpr ParamID kTags[] = {kBypassId, kLowId, kMidId, kHighId, kGainId, kOnId, kVoicingId, kResponseId, 4242};
 
 double parameterValue(FuzzedDataProvider& in)
 {

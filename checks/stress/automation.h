@@ -20,7 +20,7 @@ class Automation
 {
 public:
     static constexpr std::array<Steinberg::Vst::ParamID, 7> kTags = {
-        kBypassId, kLowId, kMidId, kHighId, kGainId, kOnId, kVoicingId};
+        kBypassId, kLowId, kMidId, kHighId, kGainId, kOnId, kVoicingId, kResponseId};
 
     void send(size_t parameter, double value)
     {

@@ -128,7 +128,7 @@ void uiRound(ProcessorRig& session, PlugController& controller, VSTGUI::VST3Edit
     const std::vector<uint8_t> state = randomState(values);
     session.restore(state);
     controller.setComponentState(readOnlyStream(state));
-    if (session.state().size() != SavedState::kBytesWithVoicing)
+    if (session.state().size() != SavedState::kBytesWithResponse)
     {
         std::fprintf(stderr, "rumblet-stress: getState did not write a whole state\n");
         std::exit(1);

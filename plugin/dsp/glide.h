@@ -4,6 +4,7 @@
 #include "duration.h"
 #include "filter.h"
 #include "glidelanes.h"
+#include "solvers.h"
 
 #include <algorithm>
 #include <array>
@@ -18,7 +19,7 @@ namespace Veldrane::Kelmora
 // A filter whose design glides when its inputs change. The direct form I keeps the outputs of
 // the old coefficients in its history, and new coefficients meeting them burst (a knob step at
 // 192 kHz: hundreds of times the steady peak). So from any change of the design's inputs
-// (knobs or components) or of the gain, the filter runs a direct form II in double precision,
+// (knobs, components or response) or of the gain, the filter runs a direct form II in double precision,
 // whose state is the input filtered by the poles alone and means nearly the same before and
 // after a change, with the coefficients and the gain moving in a straight line to the new
 // design's over kSeconds. Straight in the coefficients, not in the knobs: the bass pot's
@@ -59,14 +60,14 @@ public:
         active = fading = waiting = false;
     }
 
-    // Designs for the span's knobs, voicing and gain, starting or redirecting a glide where the
+    // Designs for the span's knobs, voicing, response and gain, starting or redirecting a glide where the
     // design or the gain changed, then filters `numSamples` of every channel from `offset` on:
     // the glide while it runs, the plain filter from its hand-over on. Channels as
     // processAudio takes them.
     template <typename SampleType>
     void process(SampleType* const* in, SampleType* const* out, int32_t numChannels, int32_t offset,
                  int32_t numSamples, double sampleRate, float low, float mid, float high,
-                 float gain, const Voicing& voicing);
+                 float gain, const Voicing& voicing, Response response = Response::Classic);
 
 private:
     using Design = ToneStack::BilinearDesign;
@@ -74,9 +75,9 @@ private:
     // The double-precision design of kept inputs, at the glide's sample period.
     Design designOf(const DesignInputs& d) const
     {
-        return ToneStack::bilinearDesign(1.0 / rate, d.lastLow, d.lastMid, d.lastHigh, d.lastC1,
-                                         d.lastC2, d.lastC3, d.lastR1, d.lastR2, d.lastR3,
-                                         d.lastR4);
+        return ToneStack::responseDesign(d.lastResponse, 1.0 / rate, d.lastLow, d.lastMid,
+                                         d.lastHigh, d.lastC1, d.lastC2, d.lastC3, d.lastR1,
+                                         d.lastR2, d.lastR3, d.lastR4);
     }
     // The coefficients `done` samples into the glide, on the straight line from those it
     // started from to the target's; exactly the target's at its end. Every setting of the
@@ -170,38 +171,6 @@ inline std::array<double, 3> zeroInputOutputs(const ToneStack::BilinearDesign& d
         w1 = w;
     }
     return y;
-}
-
-// Solves m·v = r by Gaussian elimination with partial pivoting.
-inline std::array<double, 3> solve3(std::array<std::array<double, 3>, 3> m, std::array<double, 3> r)
-{
-    for (int col = 0; col < 3; ++col)
-    {
-        int pivot = col;
-        for (int row = col + 1; row < 3; ++row)
-            if (std::fabs(m[row][col]) > std::fabs(m[pivot][col]))
-                pivot = row;
-        std::swap(m[col], m[pivot]);
-        std::swap(r[col], r[pivot]);
-        if (m[col][col] == 0)
-            return {0, 0, 0};
-        for (int row = col + 1; row < 3; ++row)
-        {
-            const double f = m[row][col] / m[col][col];
-            for (int k = col; k < 3; ++k)
-                m[row][k] -= f * m[col][k];
-            r[row] -= f * r[col];
-        }
-    }
-    std::array<double, 3> v{};
-    for (int row = 2; row >= 0; --row)
-    {
-        double sum = r[row];
-        for (int k = row + 1; k < 3; ++k)
-            sum -= m[row][k] * v[k];
-        v[row] = sum / m[row][row];
-    }
-    return v;
 }
 
 } // namespace Detail
@@ -309,7 +278,7 @@ inline void GlidingFilter::enter(const DesignInputs& before, bool wasPrecise)
     for (FilterState& s : states)
     {
         const History<double> h = wasPrecise ? s.precise : s.History<float>::in<double>();
-        const std::array<double, 3> w = Detail::solve3(m, Detail::zeroInputOutputs(now, h));
+        const std::array<double, 3> w = Solve::linear3(m, Detail::zeroInputOutputs(now, h));
         s.glide = {w[0], w[1], w[2], h};
     }
     active = true;
@@ -401,11 +370,12 @@ int32_t GlidingFilter::run(SampleType* const* in, SampleType* const* out, int32_
 template <typename SampleType>
 void GlidingFilter::process(SampleType* const* in, SampleType* const* out, int32_t numChannels,
                             int32_t offset, int32_t numSamples, double sampleRate, float low,
-                            float mid, float high, float gain, const Voicing& voicing)
+                            float mid, float high, float gain, const Voicing& voicing,
+                            Response response)
 {
     const DesignInputs before = coefficients;
     const bool wasPrecise = runsPrecise();
-    design(sampleRate, low, mid, high, voicing);
+    design(sampleRate, low, mid, high, voicing, response);
     follow(before, wasPrecise, sampleRate, gain * 4.0f);
     int32_t glided = 0;
     if (active && numChannels > 0 && numSamples > 0)
