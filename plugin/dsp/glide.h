@@ -388,9 +388,11 @@ void GlidingFilter::process(SampleType* const* in, SampleType* const* out, int32
 template <typename SampleType>
 SampleType processAudio(SampleType** in, SampleType** out, GlidingFilter& filter, double sampleRate,
                         int32_t numChannels, int32_t numSamples, float low, float mid, float high,
-                        float gain, const Voicing& voicing = kVoicings[0])
+                        float gain, const Voicing& voicing = kVoicings[0],
+                        Response response = Response::Classic)
 {
-    filter.process(in, out, numChannels, 0, numSamples, sampleRate, low, mid, high, gain, voicing);
+    filter.process(in, out, numChannels, 0, numSamples, sampleRate, low, mid, high, gain, voicing,
+                   response);
     return 0;
 }
 
