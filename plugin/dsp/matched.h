@@ -16,15 +16,16 @@ namespace ToneStack
 // The matched design: the network's poles mapped exactly (z = e^{sT}), a zero at z = 1 since
 // the network blocks DC, and two zeros fitted so that the magnitude follows the network's to
 // 20 kHz, where the bilinear transform bends the top octave towards Nyquist. Same order, same
-// form, same cost a sample. In double precision only: the fit's quadratic keeps a margin of a
-// few 1e-4 above zero over the band, which single precision would not hold.
+// form, same cost a sample. Designed in double precision only: the normal equations square the
+// fit's condition, and the poles near z = 1 need every digit.
 namespace Matched
 {
 
 using Complex = std::complex<double>;
 
 // The frequencies the magnitude is fitted at: log-spaced from kLowest to kHighest, or to
-// kHighestOfNyquist of Nyquist where that lies lower.
+// kHighestOfNyquist of Nyquist where that lies lower. Fitted to 20 kHz, the worst error up to
+// 15 kHz at 44.1 kHz was 0.41 dB; to 18 kHz it is 0.24 dB, and 0.35 dB at 20 kHz.
 inline constexpr int kFitPoints = 11;
 inline constexpr double kLowest = 30;
 inline constexpr double kHighest = 18000;
@@ -55,9 +56,10 @@ inline bool poles(const AnalogNetwork& net, double samplePeriod, std::array<doub
     return true;
 }
 
-// The zero of β(z)/β0 = 1 − (ζ + ζ̄)·z⁻¹ + ζ·ζ̄·z⁻² inside the unit circle that gives a factor
-// |1 − ζ·e^{−jw}|² ∝ 1 − q·y... in 1/y: a root q of the fitted quadratic in 1/y. A real q at or
-// above 1/2 is a root of the fit inside the band (0 < y ≤ 2), where no factor exists.
+// The zero ζ inside the unit circle whose factor |1 − ζ·e^{−jw}|² = (1 − ζ)² + 2ζ·y vanishes at
+// y = 1/q, for a root q of the fit in 1/y: q·ζ² − 2(q − 1)·ζ + q = 0, whose roots multiply to
+// 1. A real q at or above 1/2 is a root of the fit inside the band (0 < y ≤ 2), where R would
+// turn negative and no factor exists.
 inline bool zeroOf(Complex q, Complex& zeta)
 {
     if (q.imag() == 0 && q.real() >= 0.5)
@@ -68,16 +70,14 @@ inline bool zeroOf(Complex q, Complex& zeta)
     return std::abs(zeta) < 1;
 }
 
-// The magnitude the two fitted zeros must give, squared, at y = 1 − cos w: the network's
-// |H(jΩ)|² with Ω = w/T, times |A(e^{jw})|², over |1 − e^{−jw}|² = 2·y.
-inline double target(const AnalogNetwork& net, const std::array<double, 3>& z, double w,
-                     double samplePeriod, double y)
+// The magnitude the two fitted zeros must give, squared, at `frequency` Hz, y = 1 − cos w: the
+// network's |H|² there, times |A(e^{jw})|², over |1 − e^{−jw}|² = 2·y.
+inline double target(const AnalogNetwork& net, const std::array<double, 3>& z, double frequency,
+                     double y)
 {
-    const double W = w / samplePeriod, W2 = W * W;
-    const double reN = -net.n2 * W2, imN = W * (net.n1 - net.n3 * W2);
-    const double reD = 1 - net.d2 * W2, imD = W * (net.d1 - net.d3 * W2);
-    const double analog = (reN * reN + imN * imN) / (reD * reD + imD * imD);
-    return analog * poleFactor(z[0], y) * poleFactor(z[1], y) * poleFactor(z[2], y) / (2 * y);
+    const double analog = analogMagnitude(net, frequency);
+    return analog * analog * poleFactor(z[0], y) * poleFactor(z[1], y) * poleFactor(z[2], y) /
+           (2 * y);
 }
 
 // Fits R(y) = p0 + p1·y + p2·y² to the target's squared magnitude at the fit frequencies, in
@@ -96,7 +96,7 @@ inline bool fit(const AnalogNetwork& net, const std::array<double, 3>& z, double
         const double w = 6.283185307179586 * f * samplePeriod;
         const double half = std::sin(w / 2);
         const double y = 2 * half * half;
-        const double t = target(net, z, w, samplePeriod, y);
+        const double t = target(net, z, f, y);
         const std::array<double, 3> row{1 / t, y / t, y * y / t};
         for (size_t j = 0; j < 3; ++j)
         {

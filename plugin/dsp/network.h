@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 namespace Veldrane::Kelmora
 {
 
@@ -38,6 +40,15 @@ inline AnalogNetwork analogNetwork(double low, double mid, double high, double c
                       (l * m * R2 * R3 * (R1 + R4) + m * (1 - m) * R3 * R3 * (R1 + R4) +
                        (1 - m) * R1 * R3 * R4 + l * R1 * R2 * R4);
     return {n1, n2, n3, d1, d2, d3};
+}
+
+// |H(jΩ)| at `frequency` Hz: what the network itself does, the reference of every design.
+inline double analogMagnitude(const AnalogNetwork& net, double frequency)
+{
+    const double W = 6.283185307179586 * frequency, W2 = W * W;
+    const double reN = -net.n2 * W2, imN = W * (net.n1 - net.n3 * W2);
+    const double reD = 1 - net.d2 * W2, imD = W * (net.d1 - net.d3 * W2);
+    return std::sqrt((reN * reN + imN * imN) / (reD * reD + imD * imD));
 }
 
 // A design as every coefficient set stores it, normalised by its leading denominator term:
