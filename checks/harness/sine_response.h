@@ -35,6 +35,16 @@ struct SineResponse
         }
     }
 
+    // One more tone, rounded to its bin: a band's edge.
+    void add(double frequency)
+    {
+        const double bin = rate / window;
+        const double rounded = std::max(1.0, std::round(frequency / bin)) * bin;
+        const auto at = std::lower_bound(frequencies.begin(), frequencies.end(), rounded);
+        if (at == frequencies.end() || *at != rounded)
+            frequencies.insert(at, rounded);
+    }
+
     int32_t settle() const { return int32_t(std::lround(rate * kSettleSeconds)); }
     int32_t frames() const { return settle() + window; }
     double amplitude() const { return 1.0 / double(frequencies.size()); }

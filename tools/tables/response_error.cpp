@@ -73,7 +73,9 @@ int main(int argc, char** argv)
         for (Response response : {Response::Classic, Response::Circuit})
             for (double rate : {44100.0, 48000.0})
             {
-                const SineResponse tones(rate, 30, 18000, 48);
+                SineResponse tones(rate, 30, 18000, 48);
+                for (double edge : kBands)
+                    tones.add(edge);
                 const std::vector<float> input = tones.input();
                 const ToneStack::Components& p = kVoicings[size_t(voicing)].parts;
                 double worst[3] = {};
