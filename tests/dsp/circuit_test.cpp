@@ -18,6 +18,13 @@ using namespace Veldrane::Kelmora::Harness;
 namespace
 {
 
+Filter circuitAt(double rate, Knobs k, const Voicing& voicing)
+{
+    Filter filter;
+    filter.design(rate, k.low, k.mid, k.high, voicing, Response::Circuit);
+    return filter;
+}
+
 // The worst error in dB up to 18 kHz (or 0.4 of the rate) of the engine's output against the
 // network's magnitude, on a 3×3×3 knob grid, measured with sines.
 double worstError(double rate, int voicing, Response response)
@@ -85,9 +92,7 @@ TEST(CircuitResponse, EveryVoicingIsStableAtEveryRate)
             forEachSetting(10,
                            [&](Knobs k)
                            {
-                               Filter filter;
-                               filter.design(rate, k.low, k.mid, k.high, voicing,
-                                             Response::Circuit);
+                               const Filter filter = circuitAt(rate, k, voicing);
                                const Extended margin = rate > voicing.maxSinglePrecisionRate
                                                            ? Extended(0)
                                                            : Extended(-1e-4);
@@ -152,9 +157,7 @@ TEST(CircuitResponse, TheReportedTailCoversIt)
             forEachSetting(2,
                            [&](Knobs k)
                            {
-                               Filter filter;
-                               filter.design(rate, k.low, k.mid, k.high, voicing,
-                                             Response::Circuit);
+                               const Filter filter = circuitAt(rate, k, voicing);
                                const auto widened = [](const auto& c)
                                {
                                    return ToneStack::BilinearDesign{

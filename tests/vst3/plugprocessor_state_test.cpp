@@ -46,6 +46,16 @@ void moveEverything(ProcessorRig& h)
     h.run(block);
 }
 
+// A damaged state leaves a processor whose every value has moved as it was.
+void expectRefusedWhole(const std::vector<uint8_t>& bytes)
+{
+    ProcessorRig h;
+    moveEverything(h);
+    const std::vector<uint8_t> before = h.state();
+    EXPECT_EQ(load(h, bytes), kResultFalse);
+    EXPECT_EQ(h.state(), before);
+}
+
 TEST(ProcessorState, ANewProcessorWritesTheDefaultBytes)
 {
     ProcessorRig h(false);
@@ -131,10 +141,7 @@ TEST(ProcessorState, TheVoicingIndexFollowsTheTwentyFourBytes)
         bytes.resize(c.length);
         if (c.loaded == kRefused)
         {
-            moveEverything(h);
-            const std::vector<uint8_t> before = h.state();
-            EXPECT_EQ(load(h, bytes), kResultFalse);
-            EXPECT_EQ(h.state(), before);
+            expectRefusedWhole(bytes);
             continue;
         }
         ASSERT_EQ(load(h, bytes), kResultOk);
@@ -170,10 +177,7 @@ TEST(ProcessorState, TheResponseFollowsTheVoicing)
         bytes.resize(c.length);
         if (c.loaded == kRefused)
         {
-            moveEverything(h);
-            const std::vector<uint8_t> before = h.state();
-            EXPECT_EQ(load(h, bytes), kResultFalse);
-            EXPECT_EQ(h.state(), before);
+            expectRefusedWhole(bytes);
             continue;
         }
         ASSERT_EQ(load(h, bytes), kResultOk);
