@@ -95,6 +95,9 @@ template <typename Real> struct CoefficientSet : DesignInputs
     Real sampleRate = 44100;
     Real a1 = 0, a2 = 0, a3 = 0;
     Real b0 = 0, b1 = 0, b2 = 0, b3 = 0;
+    // The design before rounding, which a glide runs: kept, since the matched design costs
+    // some hundred nanoseconds.
+    ToneStack::BilinearDesign exact{};
 
     void calculateFilterParams(double samplePeriod, double low, double mid, double high, double c1,
                                double c2, double c3, double r1, double r2, double r3, double r4,
@@ -115,6 +118,7 @@ template <typename Real> struct CoefficientSet : DesignInputs
         b1 = Real(d.b1);
         b2 = Real(d.b2);
         b3 = Real(d.b3);
+        exact = d;
         DesignInputs::operator=(inputs);
     }
 };

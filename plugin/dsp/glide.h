@@ -72,13 +72,6 @@ public:
 private:
     using Design = ToneStack::BilinearDesign;
 
-    // The double-precision design of kept inputs, at the glide's sample period.
-    Design designOf(const DesignInputs& d) const
-    {
-        return ToneStack::responseDesign(d.lastResponse, 1.0 / rate, d.lastLow, d.lastMid,
-                                         d.lastHigh, d.lastC1, d.lastC2, d.lastC3, d.lastR1,
-                                         d.lastR2, d.lastR3, d.lastR4);
-    }
     // The coefficients `done` samples into the glide, on the straight line from those it
     // started from to the target's; exactly the target's at its end. Every setting of the
     // network is stable, and so, over millions of pairs of settings at every standard rate,
@@ -98,9 +91,9 @@ private:
         return at >= length ? gainTo : gainFrom + (gainTo - gainFrom) * double(at) / length;
     }
     bool historiesSilent() const;
-    void follow(const DesignInputs& before, bool wasPrecise, double sampleRate, float g);
+    void follow(const FilterCoefficients& before, bool wasPrecise, double sampleRate, float g);
     void retarget(double g);
-    void enter(const DesignInputs& before, bool wasPrecise);
+    void enter(const FilterCoefficients& before, bool wasPrecise);
     void handOver();
     // Whether the fastest pole swings far between the two designs, as it does where the bass
     // pot nears 0 with the middle pot at 1 (from +0.72 to -0.02 at 48 kHz for Low 1 to 0.001):
@@ -199,8 +192,8 @@ inline bool GlidingFilter::decayedBelow(double floor) const
                                   });
 }
 
-inline void GlidingFilter::follow(const DesignInputs& before, bool wasPrecise, double sampleRate,
-                                  float g)
+inline void GlidingFilter::follow(const FilterCoefficients& before, bool wasPrecise,
+                                  double sampleRate, float g)
 {
     const DesignInputs& after = coefficients;
     const bool designChanged = !(before == after);
@@ -236,7 +229,7 @@ inline void GlidingFilter::follow(const DesignInputs& before, bool wasPrecise, d
 // faded in against the old one running on.
 inline void GlidingFilter::retarget(double g)
 {
-    const Design next = designOf(coefficients);
+    const Design next = coefficients.exact;
     settle = kSettleSamples;
     done = 0;
     gainFrom = gainNow;
@@ -261,9 +254,9 @@ inline void GlidingFilter::retarget(double g)
 
 // The direct form II state that gives the same future as each direct form I history, for the
 // design that made those histories, as it ran (rounded to single precision where it did).
-inline void GlidingFilter::enter(const DesignInputs& before, bool wasPrecise)
+inline void GlidingFilter::enter(const FilterCoefficients& before, bool wasPrecise)
 {
-    now = designOf(before);
+    now = before.exact;
     if (!wasPrecise)
         for (double* v : {&now.a1, &now.a2, &now.a3, &now.b0, &now.b1, &now.b2, &now.b3})
             *v = double(float(*v));
@@ -373,7 +366,7 @@ void GlidingFilter::process(SampleType* const* in, SampleType* const* out, int32
                             float mid, float high, float gain, const Voicing& voicing,
                             Response response)
 {
-    const DesignInputs before = coefficients;
+    const FilterCoefficients before = coefficients;
     const bool wasPrecise = runsPrecise();
     design(sampleRate, low, mid, high, voicing, response);
     follow(before, wasPrecise, sampleRate, gain * 4.0f);
