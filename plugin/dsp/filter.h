@@ -57,8 +57,8 @@ inline BilinearDesign bilinearDesign(double samplePeriod, double low, double mid
     return {A1 / A0, A2 / A0, A3 / A0, B0 / A0, B1 / A0, B2 / A0, B3 / A0};
 }
 
-// The design `response` chooses. Where the matched design is undefined (no setting of the
-// network leaves it so; matched.h says when it would), the bilinear one stands in.
+// The design `response` chooses. Where the matched design is undefined (a few settings of
+// Vintage Bright '62 at 8 and 11.025 kHz, whose fit has no factor), the bilinear one stands in.
 inline BilinearDesign responseDesign(Response response, double samplePeriod, double low,
                                      double mid, double high, double c1, double c2, double c3,
                                      double r1, double r2, double r3, double r4)
@@ -73,8 +73,8 @@ inline BilinearDesign responseDesign(Response response, double samplePeriod, dou
 
 } // namespace ToneStack
 
-// The twelve inputs of a coefficient set's last design, each rounded to single precision, and
-// the response: an unchanged set of knobs and rate skips the redesign.
+// The eleven inputs of a coefficient set's last design, each rounded to single precision, and
+// the response: an unchanged set of knobs, rate and response skips the redesign.
 struct DesignInputs
 {
     float lastSamplePeriod = 0, lastLow = 0, lastMid = 0, lastHigh = 0;

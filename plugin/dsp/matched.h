@@ -15,7 +15,7 @@ namespace ToneStack
 
 // The matched design: the network's poles mapped exactly (z = e^{sT}), a zero at z = 1 since
 // the network blocks DC, and two zeros fitted so that the magnitude follows the network's to
-// 20 kHz, where the bilinear transform bends the top octave towards Nyquist. Same order, same
+// 18 kHz, where the bilinear transform bends the top octave towards Nyquist. Same order, same
 // form, same cost a sample. Designed in double precision only: the normal equations square the
 // fit's condition, and the poles near z = 1 need every digit.
 namespace Matched

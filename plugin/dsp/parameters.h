@@ -28,7 +28,7 @@ inline constexpr int kParamCount = 8;
 // The designs "Response" chooses between, by their index in saved states and the list: append,
 // never reorder. Classic is the bilinear transform the plug-in always ran, exact at low
 // frequencies and bending the top octave towards Nyquist; Circuit the matched design
-// (matched.h), true to the network's magnitude up to 20 kHz.
+// (matched.h), true to the network's magnitude up to 18 kHz.
 enum class Response : int32_t
 {
     Classic,
