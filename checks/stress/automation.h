@@ -19,7 +19,7 @@ namespace Veldrane::Kelmora::Stress
 class Automation
 {
 public:
-    static constexpr std::array<Steinberg::Vst::ParamID, 7> kTags = {
+    static constexpr std::array<Steinberg::Vst::ParamID, 8> kTags = {
         kBypassId, kLowId, kMidId, kHighId, kGainId, kOnId, kVoicingId, kResponseId};
 
     void send(size_t parameter, double value)
