@@ -9,8 +9,8 @@ using Veldrane::Kelmora::Filter;
 namespace
 {
 
-// Alternates between two knob settings so that every call designs.
-void fullDesign(benchmark::State& state)
+// Alternates between two knob settings so that every call designs, in either response.
+template <Veldrane::Kelmora::Response response> void fullDesign(benchmark::State& state)
 {
     Filter::FilterCoefficients c;
     const BlockArguments a;
@@ -18,7 +18,8 @@ void fullDesign(benchmark::State& state)
     unsigned i = 0;
     for (auto _ : state)
     {
-        designToneStack(c, a.rate, lows[i++ & 1u], a.knob, a.knob);
+        designToneStack(c, a.rate, lows[i++ & 1u], a.knob, a.knob,
+                        Veldrane::Kelmora::ToneStack::kOriginal, response);
         benchmark::DoNotOptimize(c);
     }
 }
@@ -70,7 +71,8 @@ template <bool moving> void automatedStream(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(fullDesign)->Name("design/full");
+BENCHMARK(fullDesign<Veldrane::Kelmora::Response::Classic>)->Name("design/full");
+BENCHMARK(fullDesign<Veldrane::Kelmora::Response::Circuit>)->Name("design/full_circuit");
 BENCHMARK(skippedDesign)->Name("design/skipped");
 BENCHMARK(automatedStream<false>)->Name("stream32/knobs_fixed");
 BENCHMARK(automatedStream<true>)->Name("stream32/knobs_moving");

@@ -16,14 +16,24 @@ enum class Path
     Silent
 };
 
+// Response Circuit for the benchmarks that name it; the same block then runs on.
+void chooseCircuit(ProcessorRig& rig, Block& block)
+{
+    block.set(Veldrane::Kelmora::kResponseId, {1.0});
+    rig.run(block);
+    block.changes.clearQueue();
+}
+
 // The processor's three paths on the same stereo noise block, driven as a host does: every
 // block brings its (here empty) list of parameter changes.
-template <Path path> void processBlock(benchmark::State& state)
+template <Path path, bool circuit = false> void processBlock(benchmark::State& state)
 {
     const int frames = int(state.range(0));
     ProcessorRig rig(true, kSampleRate);
     StereoBlock<float> buffers(frames);
     Block block({buffers.in[0], buffers.in[1]}, {buffers.out[0], buffers.out[1]}, frames);
+    if (circuit)
+        chooseCircuit(rig, block);
     if (path == Path::Dry)
     {
         // The change comes with one block only.
@@ -44,12 +54,14 @@ template <Path path> void processBlock(benchmark::State& state)
 
 // A knob point in every block, alternating between two settings, so that every block moves:
 // a glide from its start, or with the Low 0, Mid 1 corner, a fresh filter fading in.
-template <bool corner> void movingBlock(benchmark::State& state)
+template <bool corner, bool circuit = false> void movingBlock(benchmark::State& state)
 {
     const int frames = int(state.range(0));
     ProcessorRig rig(true, kSampleRate);
     StereoBlock<float> buffers(frames);
     Block block({buffers.in[0], buffers.in[1]}, {buffers.out[0], buffers.out[1]}, frames);
+    if (circuit)
+        chooseCircuit(rig, block);
     const Steinberg::Vst::ParamID tag =
         corner ? Veldrane::Kelmora::kLowId : Veldrane::Kelmora::kHighId;
     if (corner)
@@ -126,5 +138,9 @@ BENCHMARK(setUpAndActivate)
 BENCHMARK(movingBlock<false>)->Name("process/moving<float>")->Apply(blockSizes);
 BENCHMARK(movingBlock<true>)->Name("process/fading<float>")->Apply(blockSizes);
 BENCHMARK(processBlock<Path::Filtered>)->Name("process/filtered<float>")->Apply(blockSizes);
+BENCHMARK(processBlock<Path::Filtered, true>)
+    ->Name("process/filtered_circuit<float>")
+    ->Apply(blockSizes);
+BENCHMARK(movingBlock<false, true>)->Name("process/moving_circuit<float>")->Apply(blockSizes);
 BENCHMARK(processBlock<Path::Dry>)->Name("process/dry<float>")->Apply(blockSizes);
 BENCHMARK(processBlock<Path::Silent>)->Name("process/silent<float>")->Apply(blockSizes);

@@ -100,7 +100,23 @@ void printRatios(const BestOfReporter& r, std::ostream& out)
     line(out, "filter_512_ns_per_frame", scaled(ours("512"), 1e9));
     line(out, "floor_512_ns_per_sample", scaled(floor("512"), 1e9));
     line(out, "faust_512_ns_per_frame", scaled(perFrame(r, "filter/faust<float>/512"), 1e9));
+    // The matched design: a still block against Classic's, a moving one against its still one
+    // and against Classic's moving one, and one redesign.
+    for (const char* size : {"64", "512", "4096"})
+    {
+        const auto circuit = [&](const char* kind)
+        { return perFrame(r, std::string("process/") + kind + "_circuit<float>/" + size); };
+        const auto classic = [&](const char* kind)
+        { return perFrame(r, std::string("process/") + kind + "<float>/" + size); };
+        line(out, std::string("circuit_still_vs_classic_still_") + size,
+             quotient(circuit("filtered"), classic("filtered")));
+        line(out, std::string("circuit_moving_vs_still_") + size,
+             quotient(circuit("moving"), circuit("filtered")));
+        line(out, std::string("circuit_moving_vs_classic_moving_") + size,
+             quotient(circuit("moving"), classic("moving")));
+    }
     line(out, "design_ns", scaled(r.secondsPerIteration("design/full"), 1e9));
+    line(out, "design_circuit_ns", scaled(r.secondsPerIteration("design/full_circuit"), 1e9));
     line(out, "design_skipped_ns", scaled(r.secondsPerIteration("design/skipped"), 1e9));
     line(out, "magnitude_call_ns",
          scaled(r.counter("display/magnitudeForFrequency", "per_call"), 1e9));

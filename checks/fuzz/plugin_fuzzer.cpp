@@ -43,8 +43,9 @@ constexpr int64_t kSampleBudget = 1 << 18;
 constexpr SpeakerArrangement kArrangements[] = {SpeakerArr::kMono, SpeakerArr::kStereo,
                                                 SpeakerArr::k51};
 constexpr int32 kChannelCounts[] = {1, 2, 6};
-// The seven parameters and one tag the plug-in does not have.
-constexpr ParamID kTags[] = {kBypassId, kLowId, kMidId, kHighId, kGainId, kOnId, kVoicingId, 4242};
+// The eight parameters and one tag the plug-in does not have.
+constexpr ParamID kTags[] = {kBypassId, kLowId,     kMidId,      kHighId, kGainId,
+                             kOnId,     kVoicingId, kResponseId, 4242};
 
 double parameterValue(FuzzedDataProvider& in)
 {

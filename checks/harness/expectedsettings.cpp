@@ -1,7 +1,7 @@
 #include "expectedsettings.h"
 
 #include "plugids.h"
-#include "voicings.h"
+#include "parameters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +36,9 @@ void ExpectedSettings::apply(Steinberg::Vst::ParamID tag, double value)
     case kVoicingId:
         voicing = voicingFromNormalized(value);
         break;
+    case kResponseId:
+        response = int32_t(responseFromNormalized(value));
+        break;
     default:
         break;
     }
@@ -48,6 +51,7 @@ void ExpectedSettings::restore(const SavedState& state)
     on = state.on > 0;
     bypass = state.bypass > 0;
     voicing = state.voicing >= 0 && state.voicing < kVoicingCount ? state.voicing : 0;
+    response = int32_t(responseAt(state.response));
 }
 
 bool ExpectedSettings::knobsWithinUnitRange() const
@@ -61,7 +65,8 @@ std::vector<uint8_t> ExpectedSettings::stateBytes() const
     SavedState state{{float(knobs[0]), float(knobs[1]), float(knobs[2]), float(knobs[3])},
                      on ? 1 : 0,
                      bypass ? 1 : 0,
-                     voicing};
+                     voicing,
+                     response};
     return state.restored();
 }
 

@@ -12,7 +12,7 @@ namespace Veldrane::Kelmora::Harness
 {
 
 // The values the processor must hold after what the host sent: from a parameter queue the last
-// point when it is finite (a non-finite one is ignored), from a restored state all seven; knobs
+// point when it is finite (a non-finite one is ignored), from a restored state all eight; knobs
 // clamped into 0..1.
 struct ExpectedSettings
 {
@@ -20,6 +20,7 @@ struct ExpectedSettings
     bool on = true;
     bool bypass = false;
     int32_t voicing = 0;
+    int32_t response = 0;
 
     void apply(Steinberg::Vst::ParamID tag, double value);
     void restore(const SavedState& state);

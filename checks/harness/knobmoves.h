@@ -157,6 +157,18 @@ inline Runner processorRunner()
     };
 }
 
+// The same with `held` sent before the move's own setting: a response, a corner, a voicing.
+inline Runner processorRunnerHolding(Settings held)
+{
+    return [held](const Stereo& input, double rate, int32_t blockSize, Steinberg::Vst::ParamID tag,
+                  double before, const Automation& automate)
+    {
+        Settings settings = held;
+        settings.emplace_back(tag, before);
+        return runThroughProcessor(input, rate, blockSize, settings, automate);
+    };
+}
+
 inline MoveFigures measureMove(const KnobMove& move, Signal kind, const Runner& run,
                                double warmup = 0.3, double after = 0.3)
 {

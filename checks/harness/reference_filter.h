@@ -46,13 +46,14 @@ void referenceProcess(const std::vector<std::vector<SampleType>>& in,
 // Filters `input` on its own, as a fresh processor's first blocks would.
 inline std::vector<float> filteredAlone(std::vector<float> input, double rate = 44100,
                                         float low = 0.5f, float mid = 0.5f, float high = 0.5f,
-                                        float gain = 0.25f, const Voicing& voicing = kVoicings[0])
+                                        float gain = 0.25f, const Voicing& voicing = kVoicings[0],
+                                        Response response = Response::Classic)
 {
     Filter filter;
     filter.states.resize(1);
     float* p[] = {input.data()};
     processAudio<float>(p, p, filter, rate, 1, static_cast<int32_t>(input.size()), low, mid, high,
-                        gain, voicing);
+                        gain, voicing, response);
     return input;
 }
 

@@ -19,8 +19,8 @@ namespace Veldrane::Kelmora::Stress
 class Automation
 {
 public:
-    static constexpr std::array<Steinberg::Vst::ParamID, 7> kTags = {
-        kBypassId, kLowId, kMidId, kHighId, kGainId, kOnId, kVoicingId};
+    static constexpr std::array<Steinberg::Vst::ParamID, 8> kTags = {
+        kBypassId, kLowId, kMidId, kHighId, kGainId, kOnId, kVoicingId, kResponseId};
 
     void send(size_t parameter, double value)
     {

@@ -12,7 +12,7 @@
 
 #include "plugcontroller.h"
 #include "plugids.h"
-#include "voicings.h"
+#include "parameters.h"
 
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 #include "vstgui/lib/resourcedirectory.h"
@@ -109,7 +109,8 @@ std::vector<uint8_t> randomState(Values& values)
         {float(values.next()), float(values.next()), float(values.next()), float(values.next())},
         values.next() < 0.8 ? 1 : 0,
         values.next() < 0.2 ? 1 : 0,
-        int32_t(values.next() * kVoicingCount)};
+        int32_t(values.next() * kVoicingCount),
+        int32_t(values.next() * kResponseCount)};
     return state.restored();
 }
 
@@ -128,7 +129,7 @@ void uiRound(ProcessorRig& session, PlugController& controller, VSTGUI::VST3Edit
     const std::vector<uint8_t> state = randomState(values);
     session.restore(state);
     controller.setComponentState(readOnlyStream(state));
-    if (session.state().size() != SavedState::kBytesWithVoicing)
+    if (session.state().size() != SavedState::kBytesWithResponse)
     {
         std::fprintf(stderr, "rumblet-stress: getState did not write a whole state\n");
         std::exit(1);

@@ -140,6 +140,7 @@ private:
         float low, mid, high, gain;
         bool bypass, on;
         int32_t voicing;
+        Response response;
     };
 
     // Per sample type: a zero input and a wet output per channel, and the pointer lists.
@@ -202,6 +203,9 @@ private:
             break;
         case Param::Voicing:
             settings.voicing = voicingFromNormalized(v);
+            break;
+        case Param::Response:
+            settings.response = responseFromNormalized(v);
             break;
         }
     }
@@ -385,7 +389,8 @@ void Engine::filterSpan(const AudioBlock<SampleType>& io, int32_t channels, int3
         for (int32_t ch = 0; ch < channels; ++ch)
             s.target[size_t(ch)] = direct ? s.out[size_t(ch)] : &s.wet[size_t(ch * chunk)];
         filter.process(s.in.data(), s.target.data(), channels, 0, part, rate, settings.low,
-                       settings.mid, settings.high, settings.gain, voicingAt(settings.voicing));
+                       settings.mid, settings.high, settings.gain, voicingAt(settings.voicing),
+                       settings.response);
         if (!direct)
             for (int32_t ch = 0; ch < channels; ++ch)
             {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "matched.h"
+#include "network.h"
+#include "parameters.h"
 #include "voicings.h"
 
 #include <cmath>
@@ -33,39 +36,15 @@ inline constexpr double kMaxSinglePrecisionRate = kVoicings[0].maxSinglePrecisio
 
 // The bilinear transform of the network's analog transfer function, without prewarping,
 // normalised by A0 and kept in double precision: what both coefficient sets store.
-struct BilinearDesign
-{
-    double a1, a2, a3;
-    double b0, b1, b2, b3;
-};
-
 inline BilinearDesign bilinearDesign(double samplePeriod, double low, double mid, double high,
                                      double c1, double c2, double c3, double r1, double r2,
                                      double r3, double r4)
 {
-    const double l = low, m = mid, t = high;
-    const double C1 = c1, C2 = c2, C3 = c3, R1 = r1, R2 = r2, R3 = r3, R4 = r4;
+    const AnalogNetwork net = analogNetwork(low, mid, high, c1, c2, c3, r1, r2, r3, r4);
+    const double n1 = net.n1, n2 = net.n2, n3 = net.n3, d1 = net.d1, d2 = net.d2, d3 = net.d3;
     const double c = 2.0 / samplePeriod;
     const double cc = c * c;
     const double ccc = cc * c;
-
-    const double n1 = t * C1 * R1 + m * C3 * R3 + (l * R2 + R3) * (C1 + C2);
-    const double n2 = t * C1 * R1 * R4 * (C2 + C3) + m * C1 * C3 * R1 * R3 +
-                      m * (1 - m) * C3 * R3 * R3 * (C1 + C2) + l * m * C3 * R2 * R3 * (C1 + C2) +
-                      C1 * (l * R2 + R3) * (C2 * R1 + C2 * R4 + C3 * R4);
-    const double n3 = C1 * C2 * C3 *
-                      (l * m * R2 * R3 * (R1 + R4) + m * (1 - m) * R3 * R3 * (R1 + R4) +
-                       t * (1 - m) * R1 * R3 * R4 + t * l * R1 * R2 * R4);
-    const double d1 =
-        C1 * R1 + C1 * R3 + C2 * R3 + C2 * R4 + C3 * R4 + m * C3 * R3 + l * R2 * (C1 + C2);
-    const double d2 = C1 * C2 * R1 * R3 + C1 * C2 * R1 * R4 + C1 * C2 * R3 * R4 +
-                      C1 * C3 * R1 * R4 + C1 * C3 * R3 * R4 + C2 * C3 * R3 * R4 +
-                      m * (C1 * C3 * R1 * R3 - C2 * C3 * R3 * R4) +
-                      m * (1 - m) * C3 * R3 * R3 * (C1 + C2) + l * m * C3 * R2 * R3 * (C1 + C2) +
-                      l * R2 * (C1 * C2 * R1 + C1 * C2 * R4 + C1 * C3 * R4 + C2 * C3 * R4);
-    const double d3 = C1 * C2 * C3 *
-                      (l * m * R2 * R3 * (R1 + R4) + m * (1 - m) * R3 * R3 * (R1 + R4) +
-                       (1 - m) * R1 * R3 * R4 + l * R1 * R2 * R4);
 
     const double A0 = 1 + d1 * c + d2 * cc + d3 * ccc;
     const double A1 = 3 + d1 * c - d2 * cc - 3 * d3 * ccc;
@@ -78,15 +57,30 @@ inline BilinearDesign bilinearDesign(double samplePeriod, double low, double mid
     return {A1 / A0, A2 / A0, A3 / A0, B0 / A0, B1 / A0, B2 / A0, B3 / A0};
 }
 
+// The design `response` chooses. Where the matched design is undefined (a few settings of
+// Vintage Bright '62 at 8 and 11.025 kHz, whose fit has no factor), the bilinear one stands in.
+inline BilinearDesign responseDesign(Response response, double samplePeriod, double low,
+                                     double mid, double high, double c1, double c2, double c3,
+                                     double r1, double r2, double r3, double r4)
+{
+    BilinearDesign matched{};
+    if (response == Response::Circuit &&
+        matchedDesign(analogNetwork(low, mid, high, c1, c2, c3, r1, r2, r3, r4), samplePeriod,
+                      matched))
+        return matched;
+    return bilinearDesign(samplePeriod, low, mid, high, c1, c2, c3, r1, r2, r3, r4);
+}
+
 } // namespace ToneStack
 
-// The eleven inputs of a coefficient set's last design, each rounded to single precision: an
-// unchanged set of knobs and rate skips the redesign.
+// The eleven inputs of a coefficient set's last design, each rounded to single precision, and
+// the response: an unchanged set of knobs, rate and response skips the redesign.
 struct DesignInputs
 {
     float lastSamplePeriod = 0, lastLow = 0, lastMid = 0, lastHigh = 0;
     float lastC1 = 0, lastC2 = 0, lastC3 = 0;
     float lastR1 = 0, lastR2 = 0, lastR3 = 0, lastR4 = 0;
+    Response lastResponse = Response::Classic;
 
     bool operator==(const DesignInputs&) const = default;
 
@@ -101,17 +95,21 @@ template <typename Real> struct CoefficientSet : DesignInputs
     Real sampleRate = 44100;
     Real a1 = 0, a2 = 0, a3 = 0;
     Real b0 = 0, b1 = 0, b2 = 0, b3 = 0;
+    // The design before rounding, which a glide runs: kept, since the matched design costs
+    // some hundred nanoseconds.
+    ToneStack::BilinearDesign exact{};
 
     void calculateFilterParams(double samplePeriod, double low, double mid, double high, double c1,
-                               double c2, double c3, double r1, double r2, double r3, double r4)
+                               double c2, double c3, double r1, double r2, double r3, double r4,
+                               Response response = Response::Classic)
     {
         const DesignInputs inputs{float(samplePeriod), float(low), float(mid), float(high),
                                   float(c1),           float(c2),  float(c3),  float(r1),
-                                  float(r2),           float(r3),  float(r4)};
+                                  float(r2),           float(r3),  float(r4),  response};
         if (inputs == *this)
             return;
-        const ToneStack::BilinearDesign d =
-            ToneStack::bilinearDesign(samplePeriod, low, mid, high, c1, c2, c3, r1, r2, r3, r4);
+        const ToneStack::BilinearDesign d = ToneStack::responseDesign(
+            response, samplePeriod, low, mid, high, c1, c2, c3, r1, r2, r3, r4);
         sampleRate = Real(1.0 / samplePeriod);
         a1 = Real(d.a1);
         a2 = Real(d.a2);
@@ -120,6 +118,7 @@ template <typename Real> struct CoefficientSet : DesignInputs
         b1 = Real(d.b1);
         b2 = Real(d.b2);
         b3 = Real(d.b3);
+        exact = d;
         DesignInputs::operator=(inputs);
     }
 };
@@ -226,7 +225,7 @@ public:
     // runs and the one the response shows. The voicing's values are design inputs like the
     // knobs: choosing another voicing redesigns.
     void design(double sampleRate, float low, float mid, float high,
-                const Voicing& voicing = kVoicings[0]);
+                const Voicing& voicing = kVoicings[0], Response response = Response::Classic);
     bool runsPrecise() const { return precise; }
     // Linear magnitude at `frequency` Hz of the design that runs.
     double magnitudeForFrequency(double frequency) const
@@ -244,10 +243,11 @@ private:
 // same response.
 template <typename Set>
 void designToneStack(Set& coefficients, double sampleRate, float low, float mid, float high,
-                     const ToneStack::Components& parts = ToneStack::kOriginal)
+                     const ToneStack::Components& parts = ToneStack::kOriginal,
+                     Response response = Response::Classic)
 {
     coefficients.calculateFilterParams(1.0 / sampleRate, low, mid, high, parts.c1, parts.c2,
-                                       parts.c3, parts.r1, parts.r2, parts.r3, parts.r4);
+                                       parts.c3, parts.r1, parts.r2, parts.r3, parts.r4, response);
 }
 
 // How close to z = -1 the single-precision set's pole may lie before the precise set runs
@@ -280,13 +280,13 @@ inline bool poleNearMinusOne(const Filter::FilterCoefficients& c)
 // 48 kHz, 10 dB more for every tenfold time; tools/marginal-pole). What the precise design
 // collects stays below -250 dBFS.
 inline void Filter::design(double sampleRate, float low, float mid, float high,
-                           const Voicing& voicing)
+                           const Voicing& voicing, Response response)
 {
-    designToneStack(coefficients, sampleRate, low, mid, high, voicing.parts);
+    designToneStack(coefficients, sampleRate, low, mid, high, voicing.parts, response);
     const bool wasPrecise = precise;
     precise = sampleRate > voicing.maxSinglePrecisionRate || poleNearMinusOne(coefficients);
     if (precise)
-        designToneStack(preciseCoefficients, sampleRate, low, mid, high, voicing.parts);
+        designToneStack(preciseCoefficients, sampleRate, low, mid, high, voicing.parts, response);
     if (precise == wasPrecise)
         return;
     for (FilterState& state : states)

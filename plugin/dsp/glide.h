@@ -4,6 +4,7 @@
 #include "duration.h"
 #include "filter.h"
 #include "glidelanes.h"
+#include "solvers.h"
 
 #include <algorithm>
 #include <array>
@@ -18,7 +19,7 @@ namespace Veldrane::Kelmora
 // A filter whose design glides when its inputs change. The direct form I keeps the outputs of
 // the old coefficients in its history, and new coefficients meeting them burst (a knob step at
 // 192 kHz: hundreds of times the steady peak). So from any change of the design's inputs
-// (knobs or components) or of the gain, the filter runs a direct form II in double precision,
+// (knobs, components or response) or of the gain, the filter runs a direct form II in double precision,
 // whose state is the input filtered by the poles alone and means nearly the same before and
 // after a change, with the coefficients and the gain moving in a straight line to the new
 // design's over kSeconds. Straight in the coefficients, not in the knobs: the bass pot's
@@ -59,25 +60,18 @@ public:
         active = fading = waiting = false;
     }
 
-    // Designs for the span's knobs, voicing and gain, starting or redirecting a glide where the
+    // Designs for the span's knobs, voicing, response and gain, starting or redirecting a glide where the
     // design or the gain changed, then filters `numSamples` of every channel from `offset` on:
     // the glide while it runs, the plain filter from its hand-over on. Channels as
     // processAudio takes them.
     template <typename SampleType>
     void process(SampleType* const* in, SampleType* const* out, int32_t numChannels, int32_t offset,
                  int32_t numSamples, double sampleRate, float low, float mid, float high,
-                 float gain, const Voicing& voicing);
+                 float gain, const Voicing& voicing, Response response = Response::Classic);
 
 private:
     using Design = ToneStack::BilinearDesign;
 
-    // The double-precision design of kept inputs, at the glide's sample period.
-    Design designOf(const DesignInputs& d) const
-    {
-        return ToneStack::bilinearDesign(1.0 / rate, d.lastLow, d.lastMid, d.lastHigh, d.lastC1,
-                                         d.lastC2, d.lastC3, d.lastR1, d.lastR2, d.lastR3,
-                                         d.lastR4);
-    }
     // The coefficients `done` samples into the glide, on the straight line from those it
     // started from to the target's; exactly the target's at its end. Every setting of the
     // network is stable, and so, over millions of pairs of settings at every standard rate,
@@ -97,9 +91,9 @@ private:
         return at >= length ? gainTo : gainFrom + (gainTo - gainFrom) * double(at) / length;
     }
     bool historiesSilent() const;
-    void follow(const DesignInputs& before, bool wasPrecise, double sampleRate, float g);
+    void follow(const FilterCoefficients& before, bool wasPrecise, double sampleRate, float g);
     void retarget(double g);
-    void enter(const DesignInputs& before, bool wasPrecise);
+    void enter(const FilterCoefficients& before, bool wasPrecise);
     void handOver();
     // Whether the fastest pole swings far between the two designs, as it does where the bass
     // pot nears 0 with the middle pot at 1 (from +0.72 to -0.02 at 48 kHz for Low 1 to 0.001):
@@ -172,38 +166,6 @@ inline std::array<double, 3> zeroInputOutputs(const ToneStack::BilinearDesign& d
     return y;
 }
 
-// Solves m·v = r by Gaussian elimination with partial pivoting.
-inline std::array<double, 3> solve3(std::array<std::array<double, 3>, 3> m, std::array<double, 3> r)
-{
-    for (int col = 0; col < 3; ++col)
-    {
-        int pivot = col;
-        for (int row = col + 1; row < 3; ++row)
-            if (std::fabs(m[row][col]) > std::fabs(m[pivot][col]))
-                pivot = row;
-        std::swap(m[col], m[pivot]);
-        std::swap(r[col], r[pivot]);
-        if (m[col][col] == 0)
-            return {0, 0, 0};
-        for (int row = col + 1; row < 3; ++row)
-        {
-            const double f = m[row][col] / m[col][col];
-            for (int k = col; k < 3; ++k)
-                m[row][k] -= f * m[col][k];
-            r[row] -= f * r[col];
-        }
-    }
-    std::array<double, 3> v{};
-    for (int row = 2; row >= 0; --row)
-    {
-        double sum = r[row];
-        for (int k = row + 1; k < 3; ++k)
-            sum -= m[row][k] * v[k];
-        v[row] = sum / m[row][row];
-    }
-    return v;
-}
-
 } // namespace Detail
 
 inline bool GlidingFilter::historiesSilent() const
@@ -230,8 +192,8 @@ inline bool GlidingFilter::decayedBelow(double floor) const
                                   });
 }
 
-inline void GlidingFilter::follow(const DesignInputs& before, bool wasPrecise, double sampleRate,
-                                  float g)
+inline void GlidingFilter::follow(const FilterCoefficients& before, bool wasPrecise,
+                                  double sampleRate, float g)
 {
     const DesignInputs& after = coefficients;
     const bool designChanged = !(before == after);
@@ -267,7 +229,7 @@ inline void GlidingFilter::follow(const DesignInputs& before, bool wasPrecise, d
 // faded in against the old one running on.
 inline void GlidingFilter::retarget(double g)
 {
-    const Design next = designOf(coefficients);
+    const Design next = coefficients.exact;
     settle = kSettleSamples;
     done = 0;
     gainFrom = gainNow;
@@ -292,9 +254,9 @@ inline void GlidingFilter::retarget(double g)
 
 // The direct form II state that gives the same future as each direct form I history, for the
 // design that made those histories, as it ran (rounded to single precision where it did).
-inline void GlidingFilter::enter(const DesignInputs& before, bool wasPrecise)
+inline void GlidingFilter::enter(const FilterCoefficients& before, bool wasPrecise)
 {
-    now = designOf(before);
+    now = before.exact;
     if (!wasPrecise)
         for (double* v : {&now.a1, &now.a2, &now.a3, &now.b0, &now.b1, &now.b2, &now.b3})
             *v = double(float(*v));
@@ -309,7 +271,7 @@ inline void GlidingFilter::enter(const DesignInputs& before, bool wasPrecise)
     for (FilterState& s : states)
     {
         const History<double> h = wasPrecise ? s.precise : s.History<float>::in<double>();
-        const std::array<double, 3> w = Detail::solve3(m, Detail::zeroInputOutputs(now, h));
+        const std::array<double, 3> w = Solve::linear3(m, Detail::zeroInputOutputs(now, h));
         s.glide = {w[0], w[1], w[2], h};
     }
     active = true;
@@ -401,11 +363,12 @@ int32_t GlidingFilter::run(SampleType* const* in, SampleType* const* out, int32_
 template <typename SampleType>
 void GlidingFilter::process(SampleType* const* in, SampleType* const* out, int32_t numChannels,
                             int32_t offset, int32_t numSamples, double sampleRate, float low,
-                            float mid, float high, float gain, const Voicing& voicing)
+                            float mid, float high, float gain, const Voicing& voicing,
+                            Response response)
 {
-    const DesignInputs before = coefficients;
+    const FilterCoefficients before = coefficients;
     const bool wasPrecise = runsPrecise();
-    design(sampleRate, low, mid, high, voicing);
+    design(sampleRate, low, mid, high, voicing, response);
     follow(before, wasPrecise, sampleRate, gain * 4.0f);
     int32_t glided = 0;
     if (active && numChannels > 0 && numSamples > 0)
@@ -418,9 +381,11 @@ void GlidingFilter::process(SampleType* const* in, SampleType* const* out, int32
 template <typename SampleType>
 SampleType processAudio(SampleType** in, SampleType** out, GlidingFilter& filter, double sampleRate,
                         int32_t numChannels, int32_t numSamples, float low, float mid, float high,
-                        float gain, const Voicing& voicing = kVoicings[0])
+                        float gain, const Voicing& voicing = kVoicings[0],
+                        Response response = Response::Classic)
 {
-    filter.process(in, out, numChannels, 0, numSamples, sampleRate, low, mid, high, gain, voicing);
+    filter.process(in, out, numChannels, 0, numSamples, sampleRate, low, mid, high, gain, voicing,
+                   response);
     return 0;
 }
 

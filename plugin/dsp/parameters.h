@@ -20,12 +20,43 @@ enum class Param : uint8_t
     Gain,
     On,
     Voicing,
+    Response,
 };
 
-inline constexpr int kParamCount = 7;
+inline constexpr int kParamCount = 8;
+
+// The designs "Response" chooses between, by their index in saved states and the list: append,
+// never reorder. Classic is the bilinear transform the plug-in always ran, exact at low
+// frequencies and bending the top octave towards Nyquist; Circuit the matched design
+// (matched.h), true to the network's magnitude up to 18 kHz.
+enum class Response : int32_t
+{
+    Classic,
+    Circuit,
+};
+
+inline constexpr std::array<const char*, 2> kResponseNames{{"Classic", "Circuit"}};
+inline constexpr int32_t kResponseCount = int32_t(kResponseNames.size());
+
+// The list's mapping, as the voicing's; a value not a number is Classic.
+inline Response responseFromNormalized(double value)
+{
+    return Response(listIndexFromNormalized(value, kResponseCount));
+}
+
+inline double responseToNormalized(Response response)
+{
+    return listIndexToNormalized(int32_t(response), kResponseCount);
+}
+
+// The response saved as `index`; one this version does not know is Classic.
+inline Response responseAt(int32_t index)
+{
+    return index >= 0 && index < kResponseCount ? Response(index) : Response::Classic;
+}
 
 // What each input is to a host: its name, its default, and its number of steps (0 for a
-// continuous value, 1 for a switch, the voicings less one for the list).
+// continuous value, 1 for a switch, the entries less one for a list).
 struct ParamInfo
 {
     Param param;
@@ -42,11 +73,23 @@ inline constexpr std::array<ParamInfo, kParamCount> kParams{{
     {Param::Gain, "Gain", 0.25, 0},
     {Param::On, "On", 1.0, 1},
     {Param::Voicing, "Voicing", 0.0, kVoicingCount - 1},
+    {Param::Response, "Response", 0.0, kResponseCount - 1},
 }};
 
 inline constexpr const ParamInfo& paramInfo(Param p)
 {
     return kParams[size_t(p)];
+}
+
+// The entries of a list parameter (Voicing, Response) as hosts show them, by index.
+inline int32_t listEntryCount(Param p)
+{
+    return paramInfo(p).stepCount + 1;
+}
+
+inline const char* listEntryName(Param p, int32_t index)
+{
+    return p == Param::Response ? kResponseNames[size_t(index)] : kVoicings[size_t(index)].name;
 }
 
 // A knob value as the plug-in holds it: narrowed to single precision and clamped into 0..1.

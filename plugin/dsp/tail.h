@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filter.h"
+#include "solvers.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -24,62 +25,8 @@ namespace TailBound
 
 using Complex = std::complex<double>;
 
-// Newton's steps on a polynomial from a root estimate while they shrink its value.
-template <typename T, typename Value, typename Slope> T polish(T root, Value value, Slope slope)
-{
-    auto at = value(root);
-    for (int step = 0; step < 3; ++step)
-    {
-        const auto d = slope(root);
-        if (d == decltype(d)(0))
-            break;
-        const T next = root - at / d;
-        const auto nextAt = value(next);
-        if (!(std::norm(nextAt) < std::norm(at)))
-            break;
-        root = next;
-        at = nextAt;
-    }
-    return root;
-}
-
-// The roots of w³ + e2·w² + e1·w + e0: one real root by Newton's method inside a bracket that
-// shrinks with every step (halving it where Newton leaves it), the other two from the deflated
-// quadratic, all three then polished on the cubic itself. Whether all three are real.
-inline bool cubicRoots(double e2, double e1, double e0, Complex roots[3])
-{
-    const auto cubic = [&](auto w) { return ((w + e2) * w + e1) * w + e0; };
-    const auto slope = [&](auto w) { return (3.0 * w + 2.0 * e2) * w + e1; };
-    // Every root lies within Cauchy's bound; the cubic is negative far to the left.
-    double hi = 1 + std::max({std::fabs(e2), std::fabs(e1), std::fabs(e0)});
-    double lo = -hi;
-    double r = 0;
-    for (int step = 0; step < 200; ++step)
-    {
-        const double value = cubic(r);
-        if (value == 0)
-            break;
-        (value < 0 ? lo : hi) = r;
-        const double newton = r - value / slope(r);
-        const double next = newton > lo && newton < hi ? newton : lo + (hi - lo) / 2;
-        if (next <= lo || next >= hi || next == r)
-            break;
-        r = next;
-    }
-    const double p = e2 + r, q = e1 + r * p; // the rest: w² + p·w + q
-    const double half = -p / 2, discriminant = half * half - q;
-    roots[0] = r;
-    if (discriminant >= 0)
-    {
-        const double far = half + std::copysign(std::sqrt(discriminant), half);
-        roots[1] = polish(far, cubic, slope);
-        roots[2] = polish(far != 0 ? q / far : 0, cubic, slope);
-        return true;
-    }
-    roots[1] = polish(Complex(half, std::sqrt(-discriminant)), cubic, slope);
-    roots[2] = std::conj(roots[1]);
-    return false;
-}
+using Solve::cubicRoots;
+using Solve::polish;
 
 // Σ_{m≥M} R^m and its first two derivatives in R: the tails of R^m, m·R^(m−1) and
 // m·(m−1)·R^(m−2), for 0 < R < 1.

@@ -71,22 +71,32 @@ inline constexpr std::array<Voicing, 26> kVoicings{{
 
 inline constexpr int32_t kVoicingCount = int32_t(kVoicings.size());
 
-// The list parameter's mapping, as the VST 3 SDK's list parameters map: index i is the
+// The list parameters' mapping, as the VST 3 SDK's list parameters map: index i of N is the
 // normalized value i / (N - 1), and a normalized value v selects min(N - 1, floor(v * N)).
-// Values below 0 (or not a number) select the original network, values above 1 the last.
-inline int32_t voicingFromNormalized(double value)
+// Values below 0 (or not a number) select the first entry, values above 1 the last.
+inline int32_t listIndexFromNormalized(double value, int32_t count)
 {
     if (!(value > 0))
         return 0;
     if (value >= 1)
-        return kVoicingCount - 1;
-    const int32_t index = int32_t(value * kVoicingCount);
-    return index < kVoicingCount - 1 ? index : kVoicingCount - 1;
+        return count - 1;
+    const int32_t index = int32_t(value * count);
+    return index < count - 1 ? index : count - 1;
+}
+
+inline double listIndexToNormalized(int32_t index, int32_t count)
+{
+    return double(index) / double(count - 1);
+}
+
+inline int32_t voicingFromNormalized(double value)
+{
+    return listIndexFromNormalized(value, kVoicingCount);
 }
 
 inline double voicingToNormalized(int32_t index)
 {
-    return double(index) / double(kVoicingCount - 1);
+    return listIndexToNormalized(index, kVoicingCount);
 }
 
 // The voicing saved under `index`; an index this version does not know is the original network.

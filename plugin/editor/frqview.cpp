@@ -41,13 +41,14 @@ CView* FrqView::newCopy() const
     return new FrqView(*this);
 }
 
-void FrqView::updateParams(double sampleRate, float low, float mid, float high, int32_t voicing)
+void FrqView::updateParams(double sampleRate, float low, float mid, float high, int32_t voicing,
+                           Veldrane::Kelmora::Response response)
 {
     if (high < 0 || mid < 0 || low < 0 || std::isnan(low) || std::isnan(mid) || std::isnan(high))
         return;
     if (!filter)
         return;
-    filter->design(sampleRate, low, mid, high, Veldrane::Kelmora::voicingAt(voicing));
+    filter->design(sampleRate, low, mid, high, Veldrane::Kelmora::voicingAt(voicing), response);
     invalid();
 }
 

@@ -26,7 +26,8 @@ public:
 
     // Ignores negative or not-a-number knob values, keeping the curve on screen. `voicing` is an
     // index into the voicing table; one this version does not know shows the original network.
-    void updateParams(double sampleRate, float low, float mid, float high, int32_t voicing = 0);
+    void updateParams(double sampleRate, float low, float mid, float high, int32_t voicing = 0,
+                      Veldrane::Kelmora::Response response = Veldrane::Kelmora::Response::Classic);
     // Maps plot coordinates (origin at the plot area's top-left) to view coordinates.
     CPoint pointAt(double x, double y) const;
 

@@ -42,7 +42,7 @@ CView* FrqViewController::verifyView(CView* view, const UIAttributes& /*attribut
 void FrqViewController::updateParams()
 {
     if (frqView)
-        frqView->updateParams(sampleRate, low, mid, high, voicing);
+        frqView->updateParams(sampleRate, low, mid, high, voicing, response);
 }
 
 void FrqViewController::setLow(float value)
@@ -72,6 +72,12 @@ void FrqViewController::setSampleRate(float value)
 void FrqViewController::setVoicing(int32_t index)
 {
     voicing = index;
+    updateParams();
+}
+
+void FrqViewController::setResponse(Veldrane::Kelmora::Response value)
+{
+    response = value;
     updateParams();
 }
 

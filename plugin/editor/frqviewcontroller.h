@@ -1,5 +1,7 @@
 #pragma once
 
+#include "parameters.h"
+
 #include "vstgui/uidescription/icontroller.h"
 
 #include <cstdint>
@@ -11,8 +13,8 @@ namespace VSTGUI
 class FrqView;
 class VST3Editor;
 
-// The editor's sub-controller for the response view: keeps the latest Low, Mid, High, voicing
-// and sample rate and hands them all to the view whenever one changes. The view tree owns it and
+// The editor's sub-controller for the response view: keeps the latest Low, Mid, High, voicing,
+// response and sample rate and hands them all to the view whenever one changes. The view tree owns it and
 // may destroy it at any time (the editor closing or exchanging its content, its view failing to
 // build), so others reach it only through a link that it clears when it goes.
 // Threads: UI thread only.
@@ -40,6 +42,7 @@ public:
     void setSampleRate(float value);
     // `index` into the voicing table.
     void setVoicing(int32_t index);
+    void setResponse(Veldrane::Kelmora::Response value);
 
 private:
     FrqView* frqView = nullptr;
@@ -50,6 +53,7 @@ private:
     float high = 0;
     float sampleRate = 0;
     int32_t voicing = 0;
+    Veldrane::Kelmora::Response response = Veldrane::Kelmora::Response::Classic;
 };
 
 } // namespace VSTGUI

@@ -23,6 +23,7 @@ enum Port : uint32_t
     kOn,
     kVoicing,
     kEnabled,
+    kResponse,
     kPortCount,
 };
 
@@ -47,6 +48,7 @@ enum class Reading : uint8_t
     Normalized, // a knob: 0..1 as it is
     Toggle,     // On: above zero is on, as the engine reads it
     Index,      // Voicing: the list's index, mapped as the VST 3 list maps it
+    Choice,     // Response: the same for its list
     Enabled,    // the host's bypass: enabled above zero is Bypass 0
 };
 
@@ -58,7 +60,7 @@ struct ControlPort
     Reading reading;
 };
 
-inline constexpr std::array<ControlPort, 7> kControls{{
+inline constexpr std::array<ControlPort, 8> kControls{{
     {kLow, "low", Param::Low, Reading::Normalized},
     {kMid, "mid", Param::Mid, Reading::Normalized},
     {kHigh, "high", Param::High, Reading::Normalized},
@@ -66,7 +68,19 @@ inline constexpr std::array<ControlPort, 7> kControls{{
     {kOn, "on", Param::On, Reading::Toggle},
     {kVoicing, "voicing", Param::Voicing, Reading::Index},
     {kEnabled, "enabled", Param::Bypass, Reading::Enabled},
+    {kResponse, "response", Param::Response, Reading::Choice},
 }};
+
+// The list parameter a port reads its index for, or nothing.
+inline bool readsList(Reading reading)
+{
+    return reading == Reading::Index || reading == Reading::Choice;
+}
+
+inline Param listOf(Reading reading)
+{
+    return reading == Reading::Choice ? Param::Response : Param::Voicing;
+}
 
 // The engine's normalized value for a port's value.
 inline double normalizedValue(Reading reading, float value)
@@ -76,10 +90,11 @@ inline double normalizedValue(Reading reading, float value)
     case Reading::Toggle:
         return onFromNormalized(value) ? 1.0 : 0.0;
     case Reading::Index:
+    case Reading::Choice:
     {
+        const int32_t count = listEntryCount(listOf(reading));
         const float index = value > 0 ? value + 0.5f : 0.0f;
-        return voicingToNormalized(index < float(kVoicingCount) ? int32_t(index)
-                                                                : kVoicingCount - 1);
+        return listIndexToNormalized(index < float(count) ? int32_t(index) : count - 1, count);
     }
     case Reading::Enabled:
         return value > 0 ? 0.0 : 1.0;
@@ -96,7 +111,8 @@ inline float portValue(Reading reading, double normalized)
     case Reading::Toggle:
         return onFromNormalized(normalized) ? 1.0f : 0.0f;
     case Reading::Index:
-        return float(voicingFromNormalized(normalized));
+    case Reading::Choice:
+        return float(listIndexFromNormalized(normalized, listEntryCount(listOf(reading))));
     case Reading::Enabled:
         return bypassFromNormalized(normalized) ? 0.0f : 1.0f;
     default:

@@ -103,12 +103,13 @@ std::vector<std::string> words(const std::string& text)
 
 double valueOf(Param param, const std::string& text)
 {
-    if (param != Param::Voicing)
+    if (param != Param::Voicing && param != Param::Response)
         return std::stod(text);
-    for (int32_t i = 0; i < kVoicingCount; ++i)
-        if (text == kVoicings[size_t(i)].name)
-            return voicingToNormalized(i);
-    throw std::runtime_error("no voicing named " + text);
+    const int32_t count = listEntryCount(param);
+    for (int32_t i = 0; i < count; ++i)
+        if (text == listEntryName(param, i))
+            return listIndexToNormalized(i, count);
+    throw std::runtime_error("no " + std::string(paramInfo(param).name) + " named " + text);
 }
 
 // The list's lines "Name: Param=value ...", the parameters by their names in kParams.
@@ -169,7 +170,9 @@ void writeControl(std::ostream& out, const ControlPort& control)
         << " ;\n        lv2:symbol " << quoted(control.symbol) << " ;\n        lv2:name "
         << quoted(nameOf(control)) << " ;\n        lv2:default " << number(fallback)
         << " ;\n        lv2:minimum 0.0 ;\n        lv2:maximum "
-        << number(control.reading == Reading::Index ? float(kVoicingCount - 1) : 1.0f);
+        << number(readsList(control.reading)
+                      ? float(listEntryCount(listOf(control.reading)) - 1)
+                      : 1.0f);
     switch (control.reading)
     {
     case Reading::Toggle:
@@ -179,10 +182,12 @@ void writeControl(std::ostream& out, const ControlPort& control)
         out << " ;\n        lv2:designation lv2:enabled ;\n        lv2:portProperty lv2:toggled";
         break;
     case Reading::Index:
+    case Reading::Choice:
         out << " ;\n        lv2:portProperty lv2:integer , lv2:enumeration";
-        for (int32_t i = 0; i < kVoicingCount; ++i)
-            out << " ;\n        lv2:scalePoint [ rdfs:label " << quoted(kVoicings[size_t(i)].name)
-                << " ; rdf:value " << i << " ]";
+        for (int32_t i = 0; i < listEntryCount(listOf(control.reading)); ++i)
+            out << " ;\n        lv2:scalePoint [ rdfs:label "
+                << quoted(listEntryName(listOf(control.reading), i)) << " ; rdf:value " << i
+                << " ]";
         break;
     case Reading::Normalized:
         break;

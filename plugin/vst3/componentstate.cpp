@@ -63,13 +63,18 @@ bool readUsableComponentState(IBStream& stream, ComponentState& state)
     return true;
 }
 
-void writeVoicingIndex(IBStream& stream, int32 index)
+namespace
+{
+
+void writeIndex(IBStream& stream, int32 index)
 {
     IBStreamer streamer(&stream, kLittleEndian);
     streamer.writeInt32(index);
 }
 
-bool readVoicingIndex(IBStream& stream, int32& index)
+// A list's index field: 0 where the stream ends before it or it holds no index below `count`;
+// false for a field cut short.
+bool readIndex(IBStream& stream, int32 count, int32& index)
 {
     uint8 bytes[4] = {};
     int32 read = 0;
@@ -79,7 +84,33 @@ bool readVoicingIndex(IBStream& stream, int32& index)
         return false;
     const int32 value = int32(uint32(bytes[0]) | uint32(bytes[1]) << 8 | uint32(bytes[2]) << 16 |
                               uint32(bytes[3]) << 24);
-    index = read == 0 || value < 0 || value >= kVoicingCount ? 0 : value;
+    index = read == 0 || value < 0 || value >= count ? 0 : value;
+    return true;
+}
+
+} // namespace
+
+void writeVoicingIndex(IBStream& stream, int32 index)
+{
+    writeIndex(stream, index);
+}
+
+bool readVoicingIndex(IBStream& stream, int32& index)
+{
+    return readIndex(stream, kVoicingCount, index);
+}
+
+void writeResponseIndex(IBStream& stream, Response response)
+{
+    writeIndex(stream, int32(response));
+}
+
+bool readResponseIndex(IBStream& stream, Response& response)
+{
+    int32 index = 0;
+    if (!readIndex(stream, kResponseCount, index))
+        return false;
+    response = responseAt(index);
     return true;
 }
 

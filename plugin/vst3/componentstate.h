@@ -62,4 +62,12 @@ void writeVoicingIndex(Steinberg::IBStream& stream, Steinberg::int32 index);
 // (one to three bytes): a damaged state, refused whole.
 bool readVoicingIndex(Steinberg::IBStream& stream, Steinberg::int32& index);
 
+// The response follows the voicing as a little-endian int32, its index in kResponseNames (32
+// bytes in all); states of 24 and 28 bytes have none.
+void writeResponseIndex(Steinberg::IBStream& stream, Response response);
+
+// Reads the response after the voicing, as readVoicingIndex reads the voicing: Classic when the
+// stream ends there or holds an index this version does not know, false for a field cut short.
+bool readResponseIndex(Steinberg::IBStream& stream, Response& response);
+
 } // namespace Veldrane::Kelmora

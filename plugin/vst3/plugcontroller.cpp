@@ -53,15 +53,18 @@ tresult PLUGIN_API PlugController::notify(IMessage* message)
 
 // All six values or none, as the processor takes them: a truncated stream, or one holding a
 // knob that is not a finite number, leaves every parameter as it was. A whole state without a
-// voicing index, or with one this version does not know, shows the original network, as the
-// processor runs it; a voicing field cut short is a damaged state, refused whole.
+// voicing index, or with one this version does not know, shows the original network, and one
+// without a response Classic, as the processor runs them; a voicing or response field cut short
+// is a damaged state, refused whole.
 tresult PLUGIN_API PlugController::setComponentState(IBStream* state)
 {
     if (!state)
         return kResultFalse;
     ComponentState read;
     int32 voicingIndex = 0;
-    if (!readUsableComponentState(*state, read) || !readVoicingIndex(*state, voicingIndex))
+    Response response = Response::Classic;
+    if (!readUsableComponentState(*state, read) || !readVoicingIndex(*state, voicingIndex) ||
+        !readResponseIndex(*state, response))
         return kResultFalse;
     const std::pair<ParamID, ParamValue> values[ComponentState::kFieldCount] = {
         {kLowId, read.low},
@@ -73,6 +76,7 @@ tresult PLUGIN_API PlugController::setComponentState(IBStream* state)
     for (const auto& [tag, value] : values)
         setParamNormalized(tag, value);
     setParamNormalized(kVoicingId, voicingToNormalized(voicingIndex));
+    setParamNormalized(kResponseId, responseToNormalized(response));
     showKnob(kLowId, read.low);
     showKnob(kMidId, read.mid);
     showKnob(kHighId, read.high);
@@ -98,6 +102,7 @@ PlugController::createSubController(VSTGUI::UTF8StringPtr /*name*/,
     sub->setMid(float(getParamNormalized(kMidId)));
     sub->setHigh(float(getParamNormalized(kHighId)));
     sub->setVoicing(voicingFromNormalized(getParamNormalized(kVoicingId)));
+    sub->setResponse(responseFromNormalized(getParamNormalized(kResponseId)));
     return sub;
 }
 
@@ -129,6 +134,9 @@ void PlugController::showKnob(ParamID tag, ParamValue value) const
     {
     case kVoicingId:
         sub->setVoicing(voicingFromNormalized(value));
+        break;
+    case kResponseId:
+        sub->setResponse(responseFromNormalized(value));
         break;
     case kLowId:
         sub->setLow(float(value));

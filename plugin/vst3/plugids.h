@@ -15,6 +15,7 @@ enum : Steinberg::Vst::ParamID
     kHighId = 104,
     kGainId = 110,
     kVoicingId = 120,
+    kResponseId = 121,
     kOnId = 1000,
 };
 

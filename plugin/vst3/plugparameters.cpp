@@ -46,9 +46,11 @@ Publication publicationOf(Param param)
     case Param::On:
         return {kOnId, STR16("On/Off"), true, ParameterInfo::kCanAutomate};
     case Param::Voicing:
+        return {kVoicingId, nullptr, true, ParameterInfo::kCanAutomate | ParameterInfo::kIsList};
+    case Param::Response:
         break;
     }
-    return {kVoicingId, nullptr, true, ParameterInfo::kCanAutomate | ParameterInfo::kIsList};
+    return {kResponseId, nullptr, true, ParameterInfo::kCanAutomate | ParameterInfo::kIsList};
 }
 
 ParameterInfo infoOf(const ParamInfo& entry)
@@ -122,13 +124,13 @@ using DialParameter = TextParameter<dialText, dialFromText>;
 using BypassParameter = TextParameter<bypassText, switchFromText>;
 using OnParameter = TextParameter<onText, switchFromText>;
 
-// The list counts its steps as it is given its names; it starts from none.
-Parameter* voicingParameter(ParameterInfo info)
+// A list counts its steps as it is given its names; it starts from none.
+Parameter* listParameter(ParameterInfo info, Param param)
 {
     info.stepCount = -1;
     auto* list = new StringListParameter(info);
-    for (const Voicing& voicing : kVoicings)
-        list->appendString(UString128(voicing.name));
+    for (int32 i = 0; i < listEntryCount(param); ++i)
+        list->appendString(UString128(listEntryName(param, i)));
     return list;
 }
 
@@ -148,9 +150,10 @@ Parameter* parameterFor(const ParamInfo& entry)
     case Param::On:
         return new OnParameter(info);
     case Param::Voicing:
+    case Param::Response:
         break;
     }
-    return voicingParameter(info);
+    return listParameter(info, entry.param);
 }
 
 } // namespace

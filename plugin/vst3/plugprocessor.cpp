@@ -36,6 +36,8 @@ std::optional<Param> paramOf(ParamID tag)
         return Param::On;
     case kVoicingId:
         return Param::Voicing;
+    case kResponseId:
+        return Param::Response;
     default:
         return std::nullopt;
     }
@@ -225,19 +227,23 @@ tresult PLUGIN_API PlugProcessor::getState(IBStream* state)
                                  onFromNormalized(engine.value(Param::On)) ? 1 : 0,
                                  bypassFromNormalized(engine.value(Param::Bypass)) ? 1 : 0});
     writeVoicingIndex(*state, voicingFromNormalized(engine.value(Param::Voicing)));
+    writeResponseIndex(*state, responseFromNormalized(engine.value(Param::Response)));
     return kResultOk;
 }
 
-// All seven values or none: a truncated stream, or one holding a knob that is not a finite
+// All eight values or none: a truncated stream, or one holding a knob that is not a finite
 // number, leaves the processor as it was. A state without a voicing index, or with one this
-// version does not know, selects the original network.
+// version does not know, selects the original network; without a response, or with one this
+// version does not know, Classic.
 tresult PLUGIN_API PlugProcessor::setState(IBStream* state)
 {
     if (!state)
         return kResultFalse;
     ComponentState read;
     int32 voicingIndex = 0;
-    if (!readUsableComponentState(*state, read) || !readVoicingIndex(*state, voicingIndex))
+    Response response = Response::Classic;
+    if (!readUsableComponentState(*state, read) || !readVoicingIndex(*state, voicingIndex) ||
+        !readResponseIndex(*state, response))
         return kResultFalse;
     engine.setValue(Param::Low, read.low);
     engine.setValue(Param::Mid, read.mid);
@@ -246,6 +252,7 @@ tresult PLUGIN_API PlugProcessor::setState(IBStream* state)
     engine.setValue(Param::On, switchIsSet(read.on) ? 1 : 0);
     engine.setValue(Param::Bypass, switchIsSet(read.bypass) ? 1 : 0);
     engine.setValue(Param::Voicing, voicingToNormalized(voicingIndex));
+    engine.setValue(Param::Response, responseToNormalized(response));
     return kResultOk;
 }
 

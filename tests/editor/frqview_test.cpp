@@ -193,7 +193,8 @@ TEST(FrqView, TheAxisRunsPastHalfTheRate)
 }
 
 // Measures the gain of the audio path at `frequency` with a steady sine.
-double measuredGain(double rate, float low, float mid, float high, double frequency)
+double measuredGain(double rate, float low, float mid, float high, double frequency,
+                    Veldrane::Kelmora::Response response = Veldrane::Kelmora::Response::Classic)
 {
     Filter filter;
     filter.states.resize(1);
@@ -205,7 +206,7 @@ double measuredGain(double rate, float low, float mid, float high, double freque
         signal[n] = std::sin(2 * std::numbers::pi * frequency * double(n) / rate);
     double* p[] = {signal.data()};
     Veldrane::Kelmora::processAudio<double>(p, p, filter, rate, 1, int(signal.size()), low, mid,
-                                            high, 0.25f);
+                                            high, 0.25f, Veldrane::Kelmora::kVoicings[0], response);
     double sumSquares = 0;
     for (int n = settle; n < settle + measure; ++n)
         sumSquares += signal[n] * signal[n];
@@ -239,6 +240,36 @@ TEST(FrqView, TheCurveAgreesWithTheAudioPath)
                 << s.rate << " Hz: " << frequency << " Hz, knobs " << s.low << "/" << s.mid << "/"
                 << s.high;
         }
+    }
+}
+
+// The view plots the response that runs: the matched design the audio path runs with Circuit.
+// Where the view shows it (its top 20 dB) the two designs differ by at most about 0.15 dB; they
+// part where the treble is turned down and the top octave lies far below.
+TEST(FrqView, TheCurveFollowsTheResponse)
+{
+    using Veldrane::Kelmora::Response;
+    const double rate = 44100;
+    const float low = 1.0f, mid = 0.0f, high = 0.2f;
+    InspectableFrqView view(kBounds);
+    view.updateParams(rate, low, mid, high, 0, Response::Circuit);
+    Filter ran, classic;
+    ran.design(rate, low, mid, high, Veldrane::Kelmora::kVoicings[0], Response::Circuit);
+    classic.design(rate, low, mid, high);
+    const auto coefficients = [](const Filter& f)
+    {
+        const auto& c = f.coefficients;
+        return std::vector<float>{c.a1, c.a2, c.a3, c.b0, c.b1, c.b2, c.b3};
+    };
+    EXPECT_EQ(coefficients(*view.filter), coefficients(ran));
+    EXPECT_NE(coefficients(*view.filter), coefficients(classic));
+    const auto p = drawn(view).polygons[0].points;
+    for (int i : {100, 170, 192})
+    {
+        const double frequency = 12.0 * std::pow(2.0, double(float(i) * 11.0f / 200.0f));
+        const double measured =
+            20 * std::log10(measuredGain(rate, low, mid, high, frequency, Response::Circuit));
+        EXPECT_NEAR(plottedLevel(p[i + 1]), measured, 0.1) << frequency << " Hz";
     }
 }
 

@@ -33,6 +33,26 @@ TEST(Lv2Ports, VoicingIndexSelectsThatVoicing)
             << c.value;
 }
 
+// The response port reads as the voicing's, over its own list: Classic at 0 and below, Circuit
+// from 0.5 and beyond 1; its values read back as the port values that name them.
+TEST(Lv2Ports, ResponseIndexSelectsThatResponse)
+{
+    struct Case
+    {
+        float value;
+        Response response;
+    };
+    for (const Case& c :
+         {Case{0.0f, Response::Classic}, Case{0.3f, Response::Classic}, Case{0.7f, Response::Circuit},
+          Case{1.0f, Response::Circuit}, Case{-5.0f, Response::Classic},
+          Case{1e9f, Response::Circuit}, Case{std::numeric_limits<float>::quiet_NaN(),
+                                              Response::Classic}})
+        EXPECT_EQ(responseFromNormalized(normalizedValue(Reading::Choice, c.value)), c.response)
+            << c.value;
+    for (Response r : {Response::Classic, Response::Circuit})
+        EXPECT_EQ(portValue(Reading::Choice, responseToNormalized(r)), float(int32_t(r)));
+}
+
 // The switches as the engine reads them: On anywhere above zero, and the host's enabled the
 // other way round from Bypass.
 TEST(Lv2Ports, TogglesReadAsTheEngineReadsTheSwitches)

@@ -2,7 +2,7 @@
 // RUMBLET_PRESET_DIR) against the preset list: every listed preset is there, nothing else is,
 // and each loads into the plug-in with exactly its listed knob values.
 #include "command_runner.h"
-#include "voicings.h"
+#include "parameters.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 #include <map>
 #include <sstream>
 
+using Veldrane::Kelmora::kResponseCount;
+using Veldrane::Kelmora::kResponseNames;
 using Veldrane::Kelmora::kVoicingCount;
 using Veldrane::Kelmora::kVoicings;
 
@@ -23,6 +25,7 @@ struct ListedPreset
     std::string name;
     std::map<std::string, float> values; // knob title to normalized value
     std::string voicing = kVoicings[0].name;
+    std::string response = kResponseNames[0];
 };
 
 std::vector<ListedPreset> listedPresets()
@@ -41,6 +44,8 @@ std::vector<ListedPreset> listedPresets()
             const size_t equals = setting.find('=');
             if (setting.substr(0, equals) == "Voicing")
                 preset.voicing = setting.substr(equals + 1);
+            else if (setting.substr(0, equals) == "Response")
+                preset.response = setting.substr(equals + 1);
             else
                 preset.values[setting.substr(0, equals)] = std::stof(setting.substr(equals + 1));
         }
@@ -55,19 +60,19 @@ std::filesystem::path presetFolder()
     return installed ? installed : BUILT_PRESET_DIR;
 }
 
-// The component state: Low, Mid, High, Gain as floats, then On, Bypass and the voicing's
-// index as integers.
+// The component state: Low, Mid, High, Gain as floats, then On, Bypass and the indices of the
+// voicing and the response as integers.
 struct Settings
 {
     float low, mid, high, gain;
-    std::int32_t on, bypass, voicing;
+    std::int32_t on, bypass, voicing, response;
 };
 
 Settings decodeState(const std::string& bytes)
 {
     Settings settings{};
-    EXPECT_EQ(bytes.size(), 28u);
-    if (bytes.size() == 28)
+    EXPECT_EQ(bytes.size(), 32u);
+    if (bytes.size() == 32)
     {
         std::memcpy(&settings.low, bytes.data(), 4);
         std::memcpy(&settings.mid, bytes.data() + 4, 4);
@@ -76,6 +81,7 @@ Settings decodeState(const std::string& bytes)
         std::memcpy(&settings.on, bytes.data() + 16, 4);
         std::memcpy(&settings.bypass, bytes.data() + 20, 4);
         std::memcpy(&settings.voicing, bytes.data() + 24, 4);
+        std::memcpy(&settings.response, bytes.data() + 28, 4);
     }
     return settings;
 }
@@ -117,6 +123,8 @@ TEST(FactoryPresets, EachLoadsBackToItsListedValues)
         EXPECT_EQ(loaded.bypass, listed("Bypass", 0) > 0 ? 1 : 0);
         ASSERT_TRUE(loaded.voicing >= 0 && loaded.voicing < kVoicingCount);
         EXPECT_EQ(kVoicings[size_t(loaded.voicing)].name, preset.voicing);
+        ASSERT_TRUE(loaded.response >= 0 && loaded.response < kResponseCount);
+        EXPECT_EQ(kResponseNames[size_t(loaded.response)], preset.response);
     }
 }
 

@@ -113,3 +113,64 @@ TEST(KnobMoves, AVoicingChangeGlidesAsAKnobDoes)
 }
 
 } // namespace
+
+namespace
+{
+
+Runner holding(const Settings& held)
+{
+    return processorRunnerHolding(held);
+}
+
+// The matched design glides as the bilinear one does: every knob move and every corner move
+// again with Circuit held.
+TEST(KnobMoves, CircuitMovesAsClassicDoes)
+{
+    const Settings circuit{{kResponseId, 1.0}};
+    for (const KnobMove& move : kMoves)
+    {
+        const Signal signal = move.rampSeconds >= 1.0 ? Signal::LowPassedNoise : Signal::Noise;
+        EXPECT_LE(measureMove(move, signal, holding(circuit)).decibels(), 1.0) << describe(move);
+        EXPECT_LE(measureMove(move, Signal::Sine, holding(circuit)).ratio(), 1.1) << describe(move);
+    }
+    for (const CornerMove& c : kCornerMoves)
+    {
+        const Runner run = holding({{kResponseId, 1.0}, {c.heldTag, c.held}});
+        EXPECT_LE(measureMove(c.move, Signal::Noise, run).decibels(), 1.0) << describe(c.move);
+        EXPECT_LE(measureMove(c.move, Signal::Sine, run).ratio(), 1.1) << describe(c.move);
+    }
+}
+
+// Switching the response while audio plays is a change of design like any other: both ways,
+// at settings where the two designs differ most (High at the top), at the corner where the
+// bilinear design has its pole near z = -1 and the matched one none, and on the furthest
+// voicings; blocks of one sample to 256, 8 to 768 kHz.
+TEST(KnobMoves, AResponseChangeGlidesAsAKnobDoes)
+{
+    struct ResponseSwitch
+    {
+        Settings held;
+        int32_t blockSize;
+        double rate;
+    };
+    const ResponseSwitch cases[] = {
+        {{{kHighId, 1.0}, {kLowId, 1.0}, {kMidId, 0.0}}, 256, 44100},
+        {{{kHighId, 1.0}, {kLowId, 0.0}, {kMidId, 0.0}}, 1, 48000},
+        {{{kLowId, 0.0}, {kMidId, 1.0}}, 64, 48000},
+        {{{kLowId, 0.0}, {kMidId, 1.0}, {kHighId, 1.0}}, 256, 8000},
+        {{{kVoicingId, voicingToNormalized(11)}}, 97, 192000},
+        {{{kVoicingId, voicingToNormalized(25)}, {kHighId, 1.0}}, 256, 44100},
+        {{{kHighId, 0.8}}, 512, 768000},
+    };
+    for (const ResponseSwitch& c : cases)
+        for (const auto& [from, to] : {std::pair{0.0, 1.0}, std::pair{1.0, 0.0}})
+        {
+            const KnobMove move{kResponseId, from, to, 0.0, c.blockSize, c.rate};
+            EXPECT_LE(measureMove(move, Signal::Noise, holding(c.held)).decibels(), 1.0)
+                << describe(move);
+            EXPECT_LE(measureMove(move, Signal::Sine, holding(c.held)).ratio(), 1.1)
+                << describe(move);
+        }
+}
+
+} // namespace

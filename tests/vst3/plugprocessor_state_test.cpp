@@ -21,7 +21,8 @@ namespace
 
 const std::vector<uint8_t> kDefaultState = {
     0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00,
-    0x80, 0x3E, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+    0x80, 0x3E, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00};
 
 tresult load(ProcessorRig& h, std::vector<uint8_t> bytes, int64* endPosition = nullptr)
 {
@@ -43,6 +44,16 @@ void moveEverything(ProcessorRig& h)
     block.set(kBypassId, {1.0});
     block.set(kVoicingId, {voicingToNormalized(7)});
     h.run(block);
+}
+
+// A damaged state leaves a processor whose every value has moved as it was.
+void expectRefusedWhole(const std::vector<uint8_t>& bytes)
+{
+    ProcessorRig h;
+    moveEverything(h);
+    const std::vector<uint8_t> before = h.state();
+    EXPECT_EQ(load(h, bytes), kResultFalse);
+    EXPECT_EQ(h.state(), before);
 }
 
 TEST(ProcessorState, ANewProcessorWritesTheDefaultBytes)
@@ -101,7 +112,7 @@ TEST(ProcessorState, TrailingBytesAreLeftUnread)
     bytes.insert(bytes.end(), {0xDE, 0xAD, 0xBE, 0xEF});
     int64 end = 0;
     EXPECT_EQ(load(h, bytes, &end), kResultOk);
-    EXPECT_EQ(end, 28);
+    EXPECT_EQ(end, 32);
 }
 
 // What the voicing's four bytes after the 24 give: a state of an earlier version (no index) and
@@ -130,10 +141,7 @@ TEST(ProcessorState, TheVoicingIndexFollowsTheTwentyFourBytes)
         bytes.resize(c.length);
         if (c.loaded == kRefused)
         {
-            moveEverything(h);
-            const std::vector<uint8_t> before = h.state();
-            EXPECT_EQ(load(h, bytes), kResultFalse);
-            EXPECT_EQ(h.state(), before);
+            expectRefusedWhole(bytes);
             continue;
         }
         ASSERT_EQ(load(h, bytes), kResultOk);
@@ -143,6 +151,43 @@ TEST(ProcessorState, TheVoicingIndexFollowsTheTwentyFourBytes)
         h.run(block);
         EXPECT_EQ(left, filteredAlone(noise(128, 40), 44100, 0.9f, 0.1f, 0.2f, 0.5f,
                                       kVoicings[size_t(c.loaded)]));
+    }
+}
+
+// The response's four bytes after the voicing's, as the voicing's after the 24: states of 24
+// and 28 bytes and indices this version does not know load as Classic, a field cut short is
+// refused whole, and Circuit is what the next block runs.
+TEST(ProcessorState, TheResponseFollowsTheVoicing)
+{
+    struct Case
+    {
+        size_t length;
+        int32 index;
+        int32 loaded;
+    };
+    constexpr int32 kRefused = -1;
+    const Case cases[] = {{32, 1, 1},        {28, 1, 0},        {24, 1, 0},
+                          {29, 1, kRefused}, {30, 1, kRefused}, {31, 1, kRefused},
+                          {32, -1, 0},       {32, 2, 0},        {32, 0x7fffffff, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.length << " bytes, index " << c.index);
+        ProcessorRig h;
+        std::vector<uint8_t> bytes = stateOf(0.9f, 0.1f, 0.2f, 0.5f, 1, 0, 3, c.index);
+        bytes.resize(c.length);
+        if (c.loaded == kRefused)
+        {
+            expectRefusedWhole(bytes);
+            continue;
+        }
+        ASSERT_EQ(load(h, bytes), kResultOk);
+        const int32 voicing = c.length >= 28 ? 3 : 0;
+        EXPECT_EQ(h.state(), stateOf(0.9f, 0.1f, 0.2f, 0.5f, 1, 0, voicing, c.loaded));
+        std::vector<float> left = noise(128, 40), right = left;
+        Block block({left.data(), right.data()}, {left.data(), right.data()}, 128);
+        h.run(block);
+        EXPECT_EQ(left, filteredAlone(noise(128, 40), 44100, 0.9f, 0.1f, 0.2f, 0.5f,
+                                      kVoicings[size_t(voicing)], Response(c.loaded)));
     }
 }
 

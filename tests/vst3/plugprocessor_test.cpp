@@ -25,13 +25,13 @@ namespace
 struct StateFields
 {
     float low, mid, high, gain;
-    int32 on, bypass, voicing;
+    int32 on, bypass, voicing, response;
 };
 
 StateFields fields(const std::vector<uint8_t>& bytes)
 {
     StateFields f{};
-    EXPECT_EQ(bytes.size(), 28u);
+    EXPECT_EQ(bytes.size(), 32u);
     std::memcpy(&f, bytes.data(), sizeof f);
     return f;
 }

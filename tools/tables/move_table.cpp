@@ -3,7 +3,7 @@
 // the output's peak on noise, and the largest sample step on a 1 kHz sine, against the larger
 // figure of the two settings held steady; then switching and silence. With --stability instead: the
 // outermost pole of designs on the straight line between two settings, and between that line and a
-// third, which the filter passes through while it glides.
+// third, which the filter passes through while it glides. With --response: switching Response.
 
 #include "knobmoves.h"
 
@@ -270,12 +270,50 @@ void cornerMoves()
     }
 }
 
+// Switching Response while noise or a 1 kHz sine plays, both ways, at settings where the two
+// designs differ most, at the Low 0 / Mid 1 corner and on far voicings: the peak or the largest
+// step after the switch against the larger of the two responses held.
+void responseSwitches()
+{
+    struct Held
+    {
+        const char* name;
+        Settings settings;
+    };
+    const Held helds[] = {
+        {"defaults", {}},
+        {"Low 1, Mid 0, High 1", {{kLowId, 1.0}, {kMidId, 0.0}, {kHighId, 1.0}}},
+        {"Low 0, Mid 1 (the corner)", {{kLowId, 0.0}, {kMidId, 1.0}}},
+        {"Small Chime '58", {{kVoicingId, voicingToNormalized(11)}}},
+        {"Vintage Bright '62, High 1", {{kVoicingId, voicingToNormalized(25)}, {kHighId, 1.0}}},
+    };
+    std::printf("%-30s %-20s %8s %14s %14s\n", "switching Response (blocks of 256)", "direction",
+                "rate", "noise", "1 kHz sine");
+    for (const Held& held : helds)
+        for (double rate : {44100.0, 48000.0, 192000.0})
+            for (const auto& [from, to] : {std::pair{0.0, 1.0}, std::pair{1.0, 0.0}})
+            {
+                const KnobMove move{kResponseId, from, to, 0.0, 256, rate};
+                const Runner run = processorRunnerHolding(held.settings);
+                const MoveFigures noise = measureMove(move, Signal::Noise, run);
+                const MoveFigures tone = measureMove(move, Signal::Sine, run);
+                std::printf("%-30s %-20s %8.0f %+11.2f dB %10sx%.3f\n", held.name,
+                            from == 0 ? "Classic -> Circuit" : "Circuit -> Classic", rate,
+                            noise.decibels(), "", tone.ratio());
+            }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--stability") == 0)
         return stabilityTable();
+    if (argc > 1 && std::strcmp(argv[1], "--response") == 0)
+    {
+        responseSwitches();
+        return 0;
+    }
     const Row rows[] = {
         {"High 1 -> 0, one step (noise, blocks of 256)", {kHighId, 1, 0, 0, 256, 0}, Signal::Noise},
         {"High 0.5 -> 0.4, one step (noise, blocks of 256)",

@@ -1,9 +1,9 @@
 // Prints, for each voicing, each standard sample rate and a grid of knob settings, how many
 // settings run the precise design and the radius of the outermost pole of the design that runs,
 // beside the same figures for the single-precision design alone; then, one line per voicing, the
-// worst of the design that runs over every rate. --voicing I keeps to one voicing. With --scan
-// FROM TO STEP it prints, for rates from FROM to TO Hz, how many grid settings make the
-// single-precision design unstable.
+// worst of the design that runs over every rate. --voicing I keeps to one voicing; --response
+// Circuit surveys the matched design instead of Classic. With --scan FROM TO STEP it prints,
+// for rates from FROM to TO Hz, how many grid settings make the single-precision design unstable.
 #include "filter.h"
 #include "knob_grid.h"
 #include "poles.h"
@@ -48,9 +48,10 @@ void printSurvey(const Survey& s)
 }
 
 // The table of one voicing; answers the survey of the design that runs over every rate.
-Survey printTable(int steps, const Voicing& voicing)
+Survey printTable(int steps, const Voicing& voicing, Response response)
 {
-    std::printf("voicing: %s\n", voicing.name);
+    std::printf("voicing: %s, response: %s\n", voicing.name,
+                listEntryName(Param::Response, int32_t(response)));
     std::printf("single-precision limit: %.0f Hz\n\n", voicing.maxSinglePrecisionRate);
     std::printf("%8s  %7s  %-50s |  %s\n", "", "", "the design that runs",
                 "the single-precision design alone");
@@ -66,7 +67,7 @@ Survey printTable(int steps, const Voicing& voicing)
                        [&](Knobs k)
                        {
                            Filter filter;
-                           filter.design(rate, k.low, k.mid, k.high, voicing);
+                           filter.design(rate, k.low, k.mid, k.high, voicing, response);
                            precise += filter.runsPrecise();
                            running.add(outermostPole(filter), k);
                            single.add(outermostPole(filter.coefficients), k);
@@ -88,14 +89,15 @@ Survey printTable(int steps, const Voicing& voicing)
     return overall;
 }
 
-void printTables(int steps, int first, int last)
+void printTables(int steps, int first, int last, Response response)
 {
     std::printf("grid: %d steps per knob (%.4f), %d settings per rate\n\n", steps, 1.0 / steps,
                 (steps + 1) * (steps + 1) * (steps + 1));
     Survey worst[kVoicingCount];
     for (int v = first; v <= last; ++v)
-        worst[v] = printTable(steps, kVoicings[size_t(v)]);
-    std::printf("the design that runs, worst over every standard rate\n");
+        worst[v] = printTable(steps, kVoicings[size_t(v)], response);
+    std::printf("the design that runs (%s), worst over every standard rate\n",
+                listEntryName(Param::Response, int32_t(response)));
     std::printf("%2s  %-28s  %8s  %-14s  %-10s  %6s  %8s  %s\n", "#", "voicing", "limit",
                 "largest radius", "radius-1", "unstab", "at rate", "at L/M/H");
     for (int v = first; v <= last; ++v)
@@ -107,7 +109,8 @@ void printTables(int steps, int first, int last)
     }
 }
 
-void scan(double from, double to, double step, int steps, const Voicing& voicing)
+void scan(double from, double to, double step, int steps, const Voicing& voicing,
+          Response response)
 {
     std::printf("%10s  %8s  %s\n", "rate", "unstable", "largest radius-1 (single precision)");
     for (double rate = from; rate <= to; rate += step)
@@ -117,7 +120,8 @@ void scan(double from, double to, double step, int steps, const Voicing& voicing
                        [&](Knobs k)
                        {
                            Filter::FilterCoefficients c;
-                           designToneStack(c, rate, k.low, k.mid, k.high, voicing.parts);
+                           designToneStack(c, rate, k.low, k.mid, k.high, voicing.parts,
+                                           response);
                            single.add(outermostPole(c), k);
                        });
         std::printf("%10.1f  %8d  %+.3Le\n", rate, single.unstable, single.outermost);
@@ -131,10 +135,23 @@ int main(int argc, char** argv)
 {
     int steps = 50;
     int voicing = -1; // every one
+    int response = 0;
     for (;;)
     {
         if (argc >= 3 && std::strcmp(argv[1], "--steps") == 0)
             steps = std::atoi(argv[2]);
+        else if (argc >= 3 && std::strcmp(argv[1], "--response") == 0)
+        {
+            response = -1;
+            for (int32_t i = 0; i < kResponseCount; ++i)
+                if (std::strcmp(argv[2], listEntryName(Param::Response, i)) == 0)
+                    response = i;
+            if (response < 0)
+            {
+                std::fprintf(stderr, "stability-table: --response takes Classic or Circuit\n");
+                return 2;
+            }
+        }
         else if (argc >= 3 && std::strcmp(argv[1], "--voicing") == 0)
             voicing = std::atoi(argv[2]);
         else
@@ -155,18 +172,18 @@ int main(int argc, char** argv)
     if (argc == 5 && std::strcmp(argv[1], "--scan") == 0)
     {
         scan(std::atof(argv[2]), std::atof(argv[3]), std::atof(argv[4]), steps,
-             voicingAt(voicing < 0 ? 0 : voicing));
+             voicingAt(voicing < 0 ? 0 : voicing), Response(response));
         return 0;
     }
     if (argc != 1)
     {
         std::fprintf(stderr, "usage: stability-table [--steps N] [--voicing I] "
-                             "[--scan FROM TO STEP]\n");
+                             "[--response Classic|Circuit] [--scan FROM TO STEP]\n");
         return 2;
     }
     if (voicing < 0)
-        printTables(steps, 0, kVoicingCount - 1);
+        printTables(steps, 0, kVoicingCount - 1, Response(response));
     else
-        printTables(steps, voicing, voicing);
+        printTables(steps, voicing, voicing, Response(response));
     return 0;
 }

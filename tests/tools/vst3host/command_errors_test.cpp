@@ -99,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "not a VST 3 module: no GetPluginFactory"},
         BadInput{"UnknownParameterName", process({"--set", "Treble=0.5"}), 2,
                  "no parameter 'Treble'; its parameters: Bypass (100), Low (102), Mid (103), "
-                 "High (104), Gain (110), On (1000), Voicing (120) (see vst3host --help)\n"},
+                 "High (104), Gain (110), On (1000), Voicing (120), Response (121) (see vst3host "
+                 "--help)\n"},
         BadInput{"UnknownParameterTag", process({"--set", "101=0.5"}), 2, "no parameter '101'"},
         BadInput{"ValueNotANumber", process({"--set", "Low=loud"}), 2,
                  "--set Low: 'loud' is not a number; Low takes a normalized value, 0 to 1 (see"},

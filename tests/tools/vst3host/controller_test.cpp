@@ -48,13 +48,15 @@ const ExpectedParameter kParameters[] = {
     {kOnId, "On", "On", "On/Off", 1, 1.0, ParameterInfo::kCanAutomate},
     {kVoicingId, "Voicing", "Voicing", "", kVoicingCount - 1, 0.0,
      ParameterInfo::kCanAutomate | ParameterInfo::kIsList},
+    {kResponseId, "Response", "Response", "", 1, 0.0,
+     ParameterInfo::kCanAutomate | ParameterInfo::kIsList},
 };
 
-TEST_F(ControllerTest, PublishesTheSevenParametersInOrder)
+TEST_F(ControllerTest, PublishesTheEightParametersInOrder)
 {
-    ASSERT_EQ(controller.getParameterCount(), 7);
+    ASSERT_EQ(controller.getParameterCount(), 8);
     const auto parameters = vst3host::describeParameters(controller);
-    ASSERT_EQ(parameters.size(), 7u);
+    ASSERT_EQ(parameters.size(), 8u);
     for (size_t i = 0; i < parameters.size(); ++i)
     {
         const ExpectedParameter& expected = kParameters[i];

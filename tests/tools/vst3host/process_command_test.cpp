@@ -208,8 +208,9 @@ TEST_F(StateFilesTest, SavedStateHoldsTheSettingsAndReproducesTheOutput)
               0);
     const std::string state = readText(folder / "state.bin");
     const std::string expected("\x00\x00\x80\x3E\x00\x00\x00\x3F\x00\x00\x00\x3F\x00\x00\x80\x3E"
-                               "\x01\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00",
-                               28);
+                               "\x01\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00"
+                               "\x00\x00\x00\x00",
+                               32);
     EXPECT_EQ(state, expected);
     ASSERT_EQ(process("restored.wav", {"--state", folder / "state.bin"}).exitCode, 0);
     EXPECT_TRUE(bitIdentical(readAudio(folder / "set.wav").interleaved,
@@ -248,7 +249,7 @@ TEST_F(StateFilesTest, ReportsTheRunInOneLineOnStandardOutput)
     const std::string in = folder / "in.wav", out = folder / "out.wav";
     EXPECT_EQ(run.out, in + " -> " + out +
                            ": 2000 frames at 44100 Hz; Bypass=Off, Low=10.0, Mid=5.0, High=5.0, "
-                           "Gain=+6.0 dB, On=On, Voicing=British Lead '81; peak in " +
+                           "Gain=+6.0 dB, On=On, Voicing=British Lead '81, Response=Classic; peak in " +
                            peakText(readAudio(folder / "in.wav").interleaved) + ", out " +
                            peakText(readAudio(folder / "out.wav").interleaved) + "\n");
     EXPECT_NE(peakText(readAudio(folder / "in.wav").interleaved),
@@ -267,7 +268,8 @@ TEST_F(StateFilesTest, AVoicingIsSetByItsName)
                 .exitCode,
             0)
             << value;
-        EXPECT_EQ(readText(folder / "state.bin").substr(24), std::string("\x0A\x00\x00\x00", 4))
+        EXPECT_EQ(readText(folder / "state.bin").substr(24, 4),
+                  std::string("\x0A\x00\x00\x00", 4))
             << value;
     }
     const CommandResult unknown = process("other.wav", {"--set", "Voicing=Nowhere '00"});
@@ -275,6 +277,21 @@ TEST_F(StateFilesTest, AVoicingIsSetByItsName)
     EXPECT_NE(unknown.err.find("'Nowhere '00' is neither a normalized value nor one of"),
               std::string::npos)
         << unknown.err;
+}
+
+TEST_F(StateFilesTest, AResponseIsSetByItsName)
+{
+    for (const std::string& value : {std::string("Circuit"), std::string("circuit"),
+                                     std::string("1")})
+    {
+        ASSERT_EQ(process("set.wav",
+                          {"--set", "Response=" + value, "--save-state", folder / "state.bin"})
+                      .exitCode,
+                  0)
+            << value;
+        EXPECT_EQ(readText(folder / "state.bin").substr(28), std::string("\x01\x00\x00\x00", 4))
+            << value;
+    }
 }
 
 TEST_F(StateFilesTest, SavedPresetReproducesTheOutput)

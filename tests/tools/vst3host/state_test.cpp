@@ -24,14 +24,16 @@ namespace
 {
 
 std::vector<char> stateBytes(float low, float mid, float high, float gain, std::int32_t on,
-                             std::int32_t bypass, std::int32_t voicing = 0)
+                             std::int32_t bypass, std::int32_t voicing = 0,
+                             std::int32_t response = 0)
 {
-    std::vector<char> bytes(28);
+    std::vector<char> bytes(32);
     const float knobs[] = {low, mid, high, gain};
     std::memcpy(bytes.data(), knobs, 16); // little-endian host, as the format is
     std::memcpy(bytes.data() + 16, &on, 4);
     std::memcpy(bytes.data() + 20, &bypass, 4);
     std::memcpy(bytes.data() + 24, &voicing, 4);
+    std::memcpy(bytes.data() + 28, &response, 4);
     return bytes;
 }
 
@@ -68,7 +70,8 @@ TEST_F(StateTest, FreshProcessorWritesTheDefaultsAndTheControllerFollows)
 {
     const std::vector<unsigned char> expected = {
         0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00, 0x3F, 0x00, 0x00,
-        0x80, 0x3E, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+        0x80, 0x3E, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00};
     const std::vector<char> state = hosted.plugin->componentState();
     EXPECT_EQ(std::vector<unsigned char>(state.begin(), state.end()), expected);
     expectValues(hosted.controller(), {0.5, 0.5, 0.5, 0.25, 1.0, 0.0});
@@ -76,12 +79,13 @@ TEST_F(StateTest, FreshProcessorWritesTheDefaultsAndTheControllerFollows)
 
 TEST_F(StateTest, RestoredStateReachesProcessorAndController)
 {
-    const auto state = stateBytes(0.3f, 0.7f, 0.1f, 0.5f, 1, 1, 8);
+    const auto state = stateBytes(0.3f, 0.7f, 0.1f, 0.5f, 1, 1, 8, 1);
     hosted.plugin->restoreComponentState(state, "test state");
     EXPECT_EQ(hosted.plugin->componentState(), state);
     expectValues(hosted.controller(), {double(0.3f), double(0.7f), double(0.1f), 0.5, 1.0, 1.0});
     EXPECT_EQ(hosted.controller().getParamNormalized(kLowId), 0.30000001192092896);
     EXPECT_EQ(hosted.controller().getParamNormalized(kVoicingId), 8.0 / 25);
+    EXPECT_EQ(hosted.controller().getParamNormalized(kResponseId), 1.0);
 }
 
 struct PartialStream
@@ -125,7 +129,7 @@ TEST_P(PartialStreamTest, ProcessorAndControllerTakeAllOrNothing)
     {
         int64 position = 0;
         forController.tell(&position);
-        EXPECT_EQ(position, 28) << "bytes after the state stay unread";
+        EXPECT_EQ(position, 32) << "bytes after the state stay unread";
     }
 }
 
@@ -142,6 +146,12 @@ INSTANTIATE_TEST_SUITE_P(Lengths, PartialStreamTest,
                                                          kResultFalse,
                                                          {0.5, 0.5, 0.5, 0.5, 1.0, 0.0},
                                                          false},
+                                           PartialStream{"ThirtyBytes",
+                                                         30,
+                                                         kResultFalse,
+                                                         kResultFalse,
+                                                         {0.5, 0.5, 0.5, 0.5, 1.0, 0.0},
+                                                         false},
                                            PartialStream{"ThirtyTwoBytes",
                                                          32,
                                                          kResultOk,
@@ -152,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, PartialStreamTest,
 
 TEST_F(StateTest, PresetRoundTripRestoresAnotherInstance)
 {
-    const auto state = stateBytes(0.9f, 0.2f, 0.65f, 0.4f, 1, 0, 17);
+    const auto state = stateBytes(0.9f, 0.2f, 0.65f, 0.4f, 1, 0, 17, 1);
     hosted.plugin->restoreComponentState(state, "test state");
     const std::vector<char> preset = vst3host::presetBytes(*hosted.plugin);
     ASSERT_GE(preset.size(), 4u);
