@@ -57,41 +57,6 @@ protected:
         return host.idleUntil([&] { return pixels(area) != before; });
     }
 
-    template <typename Event> void send(Event event)
-    {
-        xcb_connection_t* connection = host.window->getConnection();
-        xcb_send_event(connection, 0, editorWindow(), XCB_EVENT_MASK_NO_EVENT,
-                       reinterpret_cast<const char*>(&event));
-        xcb_flush(connection);
-    }
-
-    void sendButton(uint8_t type, int x, int y, uint32_t time)
-    {
-        xcb_button_press_event_t event{};
-        event.response_type = type;
-        event.detail = 1;
-        event.time = time;
-        event.event = editorWindow();
-        event.event_x = int16_t(x);
-        event.event_y = int16_t(y);
-        event.state = type == XCB_BUTTON_RELEASE ? XCB_BUTTON_MASK_1 : 0;
-        event.same_screen = 1;
-        send(event);
-    }
-
-    void sendMotion(int x, int y, uint32_t time)
-    {
-        xcb_motion_notify_event_t event{};
-        event.response_type = XCB_MOTION_NOTIFY;
-        event.time = time;
-        event.event = editorWindow();
-        event.event_x = int16_t(x);
-        event.event_y = int16_t(y);
-        event.state = XCB_BUTTON_MASK_1;
-        event.same_screen = 1;
-        send(event);
-    }
-
     uint32_t editorWindow() const { return uint32_t(reinterpret_cast<uintptr_t>(host.widget)); }
 
     FakeUiHost host{RUMBLET_LV2_UI_MODULE};
@@ -105,23 +70,26 @@ TEST_F(UiTest, EmbedsItsWindowIntoTheHostsAndTellsItsSize)
     EXPECT_TRUE(host.calls.empty()) << "the host's own values were written back";
 }
 
-TEST_F(UiTest, PortEventsMoveTheKnobAndTheCurveWithoutWritingBack)
+// A host's value moves its control and the curve, and is not written back.
+TEST_F(UiTest, PortEventsMoveTheControlAndTheCurveWithoutWritingBack)
 {
-    const auto knob = pixels(kLowKnob);
-    const auto curve = pixels(kCurve);
-    host.portEvent(kLow, 1.0f);
-    EXPECT_TRUE(idleUntilChanged(kLowKnob, knob));
-    EXPECT_TRUE(idleUntilChanged(kCurve, curve));
-    EXPECT_TRUE(host.calls.empty());
-}
-
-TEST_F(UiTest, AVoicingFromTheHostChangesTheMenuAndTheCurve)
-{
-    const auto menu = pixels(kVoicingMenu);
-    const auto curve = pixels(kCurve);
-    host.portEvent(kVoicing, 5.0f);
-    EXPECT_TRUE(idleUntilChanged(kVoicingMenu, menu));
-    EXPECT_TRUE(idleUntilChanged(kCurve, curve));
+    struct Case
+    {
+        const char* name;
+        Port port;
+        float value;
+        Area control;
+    };
+    for (const Case& c : {Case{"Low", kLow, 1.0f, kLowKnob},
+                          Case{"Voicing", kVoicing, 5.0f, kVoicingMenu}})
+    {
+        SCOPED_TRACE(c.name);
+        const auto control = pixels(c.control);
+        const auto curve = pixels(kCurve);
+        host.portEvent(c.port, c.value);
+        EXPECT_TRUE(idleUntilChanged(c.control, control));
+        EXPECT_TRUE(idleUntilChanged(kCurve, curve));
+    }
     EXPECT_TRUE(host.calls.empty());
 }
 
@@ -141,10 +109,8 @@ TEST_F(UiTest, ValuesThatAreNoNumbersAndPortsItHasNotLeaveTheEditorAsItWas)
 // A drag on the Low knob is one gesture: grabbed, written within the port's range, released.
 TEST_F(UiTest, ADragOnAKnobWritesItsPortBetweenGrabAndRelease)
 {
-    sendButton(XCB_BUTTON_PRESS, 92, 310, 1000);
-    sendMotion(66, 336, 1010);
-    sendMotion(92, 310, 1020);
-    sendButton(XCB_BUTTON_RELEASE, 92, 310, 1030);
+    // Above the knob's centre, left of it, above again: the knob points there.
+    host.window->dragChildren({{92, 310}, {66, 336}, {92, 310}});
     ASSERT_TRUE(host.idleUntil([&]
                                { return !host.calls.empty() &&
                                         host.calls.back().kind == UiCall::kRelease; }));
