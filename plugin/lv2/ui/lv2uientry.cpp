@@ -98,7 +98,7 @@ const void* extensionData(const char* uri)
 
 } // namespace
 
-extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index)
+LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index)
 {
     static const LV2UI_Descriptor descriptor{kUiUri, instantiate, cleanup, portEvent,
                                              extensionData};
