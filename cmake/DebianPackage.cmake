@@ -29,7 +29,10 @@ install(FILES ${RUMBLET_PRESET_FILES}
 get_target_property(lv2_turtle rumblet_lv2 RUMBLET_LV2_TURTLE_FILES)
 install(TARGETS rumblet_lv2 LIBRARY DESTINATION lib/lv2/rumblet.lv2
     PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ ${system_only})
+install(TARGETS rumblet_lv2_ui LIBRARY DESTINATION lib/lv2/rumblet.lv2
+    PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ ${system_only})
 install(FILES ${lv2_turtle} DESTINATION lib/lv2/rumblet.lv2 ${system_only})
+install(FILES ${RUMBLET_EDITOR_RESOURCES} DESTINATION lib/lv2/rumblet.lv2/resources ${system_only})
 install(TARGETS vst3host RUNTIME DESTINATION bin ${system_only})
 install(FILES "${package_files}/vst3host.1.gz" DESTINATION share/man/man1 ${system_only})
 install(FILES "${package_files}/changelog.gz" "${package_files}/copyright"

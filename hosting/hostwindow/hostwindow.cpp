@@ -229,23 +229,39 @@ std::vector<uint32_t> HostWindow::getChildWindows() const
 
 void HostWindow::clickChildren(int x, int y)
 {
+    sendPointerToChildren(XCB_BUTTON_PRESS, x, y);
+    sendPointerToChildren(XCB_BUTTON_RELEASE, x, y);
+}
+
+void HostWindow::dragChildren(const std::vector<std::pair<int, int>>& path)
+{
+    if (path.empty())
+        return;
+    sendPointerToChildren(XCB_BUTTON_PRESS, path.front().first, path.front().second);
+    for (size_t i = 1; i < path.size(); ++i)
+        sendPointerToChildren(XCB_MOTION_NOTIFY, path[i].first, path[i].second);
+    sendPointerToChildren(XCB_BUTTON_RELEASE, path.back().first, path.back().second);
+}
+
+void HostWindow::sendPointerToChildren(uint8_t type, int x, int y)
+{
+    const uint32_t mask = type == XCB_BUTTON_PRESS     ? XCB_EVENT_MASK_BUTTON_PRESS
+                          : type == XCB_BUTTON_RELEASE ? XCB_EVENT_MASK_BUTTON_RELEASE
+                                                       : XCB_EVENT_MASK_POINTER_MOTION;
     for (const uint32_t child : getChildWindows())
-        for (const uint8_t type : {uint8_t(XCB_BUTTON_PRESS), uint8_t(XCB_BUTTON_RELEASE)})
-        {
-            xcb_button_press_event_t event{};
-            event.response_type = type;
-            event.detail = 1; // the left button
-            event.root = window;
-            event.event = child;
-            event.same_screen = 1;
-            event.root_x = event.event_x = int16_t(x);
-            event.root_y = event.event_y = int16_t(y);
-            event.state = type == XCB_BUTTON_RELEASE ? XCB_BUTTON_MASK_1 : 0;
-            xcb_send_event(connection, 0, child,
-                           type == XCB_BUTTON_PRESS ? XCB_EVENT_MASK_BUTTON_PRESS
-                                                    : XCB_EVENT_MASK_BUTTON_RELEASE,
-                           reinterpret_cast<const char*>(&event));
-        }
+    {
+        // A motion event has the same layout, its detail 0.
+        xcb_button_press_event_t event{};
+        event.response_type = type;
+        event.detail = type == XCB_MOTION_NOTIFY ? 0 : 1; // the left button
+        event.root = window;
+        event.event = child;
+        event.same_screen = 1;
+        event.root_x = event.event_x = int16_t(x);
+        event.root_y = event.event_y = int16_t(y);
+        event.state = type == XCB_BUTTON_PRESS ? 0 : XCB_BUTTON_MASK_1;
+        xcb_send_event(connection, 0, child, mask, reinterpret_cast<const char*>(&event));
+    }
     xcb_flush(connection);
 }
 

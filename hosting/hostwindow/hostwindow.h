@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 typedef struct xcb_connection_t xcb_connection_t;
@@ -59,12 +60,17 @@ public:
     // A left click at (x, y) of the window, in pixels, sent to its child windows as the X
     // server sends a click to the window under the pointer.
     void clickChildren(int x, int y);
+    // A drag with the left button along `path` (pixels of the window): pressed at its first
+    // point, moved through the others, released at its last; sent to the child windows so too.
+    void dragChildren(const std::vector<std::pair<int, int>>& path);
     // What the window shows, embedded windows included; empty when it cannot be read.
     WindowCapture capture() const;
 
 private:
     HostWindow(xcb_connection_t* connection, uint32_t window, int width, int height);
     void handleEvent(const void* event);
+    // One event of the left button (pressed, moved or released) at (x, y) to every child.
+    void sendPointerToChildren(uint8_t type, int x, int y);
 
     xcb_connection_t* connection;
     uint32_t window;

@@ -1,13 +1,24 @@
 #include "plugframe.h"
 #include "hostwindow.h"
 #include "runloop.h"
+#include <utility>
 
 namespace vst3host
 {
 
 using namespace Steinberg;
 
-PlugFrame::PlugFrame(RunLoop* runLoop, HostWindow* window) : runLoop(runLoop), window(window) {}
+PlugFrame::PlugFrame(RunLoop* runLoop, HostWindow* window)
+    : PlugFrame(runLoop, window ? ResizeWindow([window](int width, int height)
+                                               { window->resize(width, height); })
+                                : ResizeWindow())
+{
+}
+
+PlugFrame::PlugFrame(RunLoop* runLoop, ResizeWindow resizeWindow)
+    : runLoop(runLoop), resizeWindow(std::move(resizeWindow))
+{
+}
 
 PlugFrame::~PlugFrame() = default;
 
@@ -17,8 +28,8 @@ tresult PLUGIN_API PlugFrame::resizeView(IPlugView* view, ViewRect* newSize)
         return kInvalidArgument;
     ++resizeCount;
     lastResize = *newSize;
-    if (window)
-        window->resize(newSize->getWidth(), newSize->getHeight());
+    if (resizeWindow)
+        resizeWindow(newSize->getWidth(), newSize->getHeight());
     return view->onSize(newSize) == kResultTrue ? kResultTrue : kResultFalse;
 }
 

@@ -2,6 +2,7 @@
 
 #include "pluginterfaces/base/smartpointer.h"
 #include "pluginterfaces/gui/iplugview.h"
+#include <functional>
 
 namespace vst3host
 {
@@ -10,14 +11,18 @@ class HostWindow;
 class RunLoop;
 
 // The host's IPlugFrame for one editor: it answers Linux::IRunLoop through queryInterface (when
-// it has a run loop) and carries out resize requests on the host window and the view.
+// it has a run loop) and carries out resize requests on the host's window and the view.
 // Threading: UI thread only.
 class PlugFrame : public Steinberg::IPlugFrame
 {
 public:
-    // Either may be null: without a run loop the frame offers none, without a window a resize
-    // only reaches the view.
+    // Resizes the host's window to the view's new size in pixels.
+    using ResizeWindow = std::function<void(int width, int height)>;
+
+    // Either may be null (empty): without a run loop the frame offers none, without a window a
+    // resize only reaches the view.
     PlugFrame(RunLoop* runLoop, HostWindow* window);
+    PlugFrame(RunLoop* runLoop, ResizeWindow resizeWindow);
     virtual ~PlugFrame();
     PlugFrame(const PlugFrame&) = delete;
     PlugFrame& operator=(const PlugFrame&) = delete;
@@ -34,7 +39,7 @@ public:
 
 private:
     Steinberg::IPtr<RunLoop> runLoop;
-    HostWindow* window;
+    ResizeWindow resizeWindow;
     Steinberg::ViewRect lastResize;
     int resizeCount{0};
     Steinberg::int32 refCount{1};

@@ -62,6 +62,11 @@ bool RunLoop::runUntil(const std::function<bool()>& predicate, int timeoutMillis
     return true;
 }
 
+void RunLoop::runWaiting()
+{
+    runOnce(Clock::now());
+}
+
 void RunLoop::runOnce(Clock::time_point deadline)
 {
     for (const TimerEntry& timer : timers)

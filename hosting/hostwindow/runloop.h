@@ -11,7 +11,7 @@ namespace vst3host
 {
 
 // The host's Linux::IRunLoop: plug-ins register handlers for file descriptors and timers, which
-// runFor and runUntil serve with poll(). Each round calls every event handler, whether its
+// runFor and runUntil serve with poll(), and runWaiting once without blocking. Each round calls every event handler, whether its
 // descriptor became readable or not, then the timers that are due. Handlers may register and
 // unregister themselves and others from inside their callbacks.
 // Threading: one thread only, the host's UI thread; runFor and runUntil block that thread.
@@ -37,6 +37,9 @@ public:
     void runFor(int milliseconds);
     // Serves handlers and timers until predicate holds or the time is up; answers predicate().
     bool runUntil(const std::function<bool()>& predicate, int timeoutMilliseconds);
+    // One round without waiting: every handler, then the timers that are due. For hosts whose
+    // own loop calls in now and then (an LV2 UI's idle()).
+    void runWaiting();
 
     size_t getEventHandlerCount() const { return eventHandlers.size(); }
     size_t getTimerCount() const { return timers.size(); }

@@ -1,11 +1,12 @@
 // Writes the bundle's turtle files from the tables the plug-in runs on, so that hosts read the
 // same names, ranges, defaults and voicings as the engine holds:
-//   write_turtle <factory preset list> <bundle folder> <module file name>
-// writes manifest.ttl, rumblet.ttl (the plug-in and its ports) and presets.ttl.
+//   write_turtle <factory preset list> <bundle folder> <module file name> <UI module file name>
+// writes manifest.ttl, rumblet.ttl (the plug-in, its ports and its editor) and presets.ttl.
 
 #include "parameters.h"
 #include "ports.h"
 #include "rumblet_product.h"
+#include "uris.h"
 #include "voicings.h"
 
 #include <cctype>
@@ -29,7 +30,8 @@ constexpr const char* kPrefixes = "@prefix doap: <http://usefulinc.com/ns/doap#>
                                   "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
                                   "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
                                   "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
-                                  "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n\n";
+                                  "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+                                  "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n\n";
 
 struct Preset
 {
@@ -145,11 +147,20 @@ std::vector<Preset> readPresets(const std::string& path)
     return presets;
 }
 
-void writeManifest(std::ostream& out, const std::vector<Preset>& presets, const std::string& module)
+// The editor, its type and its module: in the manifest, where hosts look first, and beside the
+// plug-in.
+std::string uiSubject(const std::string& uiModule)
+{
+    return std::string("<") + kUiUri + ">\n    a ui:X11UI ;\n    ui:binary <" + uiModule + ">";
+}
+
+void writeManifest(std::ostream& out, const std::vector<Preset>& presets, const std::string& module,
+                   const std::string& uiModule)
 {
     out << kPrefixes;
     out << "<" << RUMBLET_LV2_URI << ">\n    a lv2:Plugin ;\n    lv2:binary <" << module
         << "> ;\n    rdfs:seeAlso <rumblet.ttl> .\n";
+    out << "\n" << uiSubject(uiModule) << " ;\n    rdfs:seeAlso <rumblet.ttl> .\n";
     for (const Preset& preset : presets)
         out << "\n"
             << presetUri(preset) << "\n    a pset:Preset ;\n    lv2:appliesTo <" << RUMBLET_LV2_URI
@@ -195,7 +206,16 @@ void writeControl(std::ostream& out, const ControlPort& control)
     out << "\n    ]";
 }
 
-void writePlugin(std::ostream& out)
+// The editor embeds into the host's window and runs on the host's idle calls; it follows the
+// host's size and tells its own when the host lets it, and reports gestures through ui:touch.
+void writeUi(std::ostream& out, const std::string& uiModule)
+{
+    out << "\n" << uiSubject(uiModule) << " ;\n    lv2:requiredFeature ui:parent , ui:idleInterface ;\n"
+        << "    lv2:optionalFeature ui:resize , ui:touch ;\n"
+        << "    lv2:extensionData ui:idleInterface , ui:resize .\n";
+}
+
+void writePlugin(std::ostream& out, const std::string& uiModule)
 {
     out << "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n" << kPrefixes;
     out << "<" << RUMBLET_LV2_URI
@@ -208,7 +228,8 @@ void writePlugin(std::ostream& out)
         << ">\n    ] ;\n    doap:release [ doap:revision " << quoted(RUMBLET_VERSION_STRING)
         << " ] ;\n    lv2:minorVersion " << RUMBLET_VERSION_MINOR << " ;\n    lv2:microVersion "
         << RUMBLET_VERSION_PATCH
-        << " ;\n    lv2:optionalFeature lv2:hardRTCapable ;\n    lv2:port ";
+        << " ;\n    lv2:optionalFeature lv2:hardRTCapable ;\n    ui:ui <" << kUiUri
+        << "> ;\n    lv2:port ";
     const char* separator = "";
     for (const AudioPort& audio : kAudioPorts)
     {
@@ -224,6 +245,7 @@ void writePlugin(std::ostream& out)
         writeControl(out, control);
     }
     out << " .\n";
+    writeUi(out, uiModule);
 }
 
 // Every control but the host's bypass, the settings the list leaves out at their defaults.
@@ -260,9 +282,9 @@ void writeFile(const std::string& path, const std::string& text)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4)
+    if (argc != 5)
     {
-        std::cerr << "usage: write_turtle PRESET_LIST BUNDLE_FOLDER MODULE_FILE\n";
+        std::cerr << "usage: write_turtle PRESET_LIST BUNDLE_FOLDER MODULE_FILE UI_MODULE_FILE\n";
         return 2;
     }
     try
@@ -270,8 +292,8 @@ int main(int argc, char** argv)
         const std::vector<Preset> presets = readPresets(argv[1]);
         const std::string folder = argv[2];
         std::ostringstream manifest, plugin, presetFile;
-        writeManifest(manifest, presets, argv[3]);
-        writePlugin(plugin);
+        writeManifest(manifest, presets, argv[3], argv[4]);
+        writePlugin(plugin, argv[4]);
         writePresets(presetFile, presets);
         writeFile(folder + "/manifest.ttl", manifest.str());
         writeFile(folder + "/rumblet.ttl", plugin.str());

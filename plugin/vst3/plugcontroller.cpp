@@ -42,13 +42,16 @@ tresult PLUGIN_API PlugController::notify(IMessage* message)
         double rate = 0;
         IAttributeList* attributes = message->getAttributes();
         if (attributes && attributes->getFloat(kSampleRateValueAttr, rate) == kResultOk)
-        {
-            sampleRate = float(rate);
-            if (auto* sub = display())
-                sub->setSampleRate(sampleRate);
-        }
+            setSampleRate(float(rate));
     }
     return EditController::notify(message);
+}
+
+void PlugController::setSampleRate(float rate)
+{
+    sampleRate = rate;
+    if (auto* sub = display())
+        sub->setSampleRate(sampleRate);
 }
 
 // All six values or none, as the processor takes them: a truncated stream, or one holding a

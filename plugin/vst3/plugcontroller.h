@@ -28,6 +28,10 @@ public:
     Steinberg::tresult performEdit(Steinberg::Vst::ParamID tag,
                                    Steinberg::Vst::ParamValue valueNormalized) SMTG_OVERRIDE;
 
+    // The processing rate the response view draws at: the processor's message brings it, an LV2
+    // UI hands over its host's.
+    void setSampleRate(float rate);
+
     void didOpen(VSTGUI::VST3Editor* editor) override;
     void willClose(VSTGUI::VST3Editor* editor) override;
     VSTGUI::IController* createSubController(VSTGUI::UTF8StringPtr name,

@@ -68,6 +68,10 @@ grep -q '"rumblet"' "$work/info.txt" || fail "info lists no rumblet class: $(cat
 [ -f /usr/share/man/man1/vst3host.1.gz ] || fail "no man page"
 # The LV2 bundle where hosts look by default, found by lilv without LV2_PATH.
 [ -f /usr/lib/lv2/rumblet.lv2/manifest.ttl ] || fail "no LV2 bundle in /usr/lib/lv2"
+# Its editor, with the description and images it reads from the bundle.
+for file in rumblet_ui.so resources/plug.uidesc resources/knob.png; do
+    [ -f "/usr/lib/lv2/rumblet.lv2/$file" ] || fail "no $file in the LV2 bundle"
+done
 if command -v lv2ls >/dev/null; then
     env -u LV2_PATH lv2ls | grep -q '/lv2/rumblet$' || fail "lv2ls lists no rumblet"
 fi

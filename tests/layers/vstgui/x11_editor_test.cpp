@@ -95,33 +95,6 @@ protected:
         xcb_flush(host->getConnection());
     }
 
-    void sendButton(uint8_t type, int x, int y, uint16_t state, uint32_t time)
-    {
-        xcb_button_press_event_t event{};
-        event.response_type = type;
-        event.detail = 1;
-        event.time = time;
-        event.event = editorWindow();
-        event.event_x = static_cast<int16_t>(x);
-        event.event_y = static_cast<int16_t>(y);
-        event.state = state;
-        event.same_screen = 1;
-        send(event);
-    }
-
-    void sendMotion(int x, int y, uint32_t time)
-    {
-        xcb_motion_notify_event_t event{};
-        event.response_type = XCB_MOTION_NOTIFY;
-        event.time = time;
-        event.event = editorWindow();
-        event.event_x = static_cast<int16_t>(x);
-        event.event_y = static_cast<int16_t>(y);
-        event.state = XCB_BUTTON_MASK_1;
-        event.same_screen = 1;
-        send(event);
-    }
-
     TempDirectory directory;
     std::unique_ptr<vst3host::HostWindow> host;
     IPtr<vst3host::RunLoop> runLoop;
@@ -167,10 +140,7 @@ TEST_F(X11EditorTest, AMouseDragOnAKnobEditsItsParameterAndRedrawsIt)
     const auto before = area(host->capture(), 20, 20, 80, 80);
 
     // Above the knob's centre, then left of it, then above again: the knob points there.
-    sendButton(XCB_BUTTON_PRESS, 50, 30, 0, 1000);
-    sendMotion(30, 50, 1010);
-    sendMotion(50, 30, 1020);
-    sendButton(XCB_BUTTON_RELEASE, 50, 30, XCB_BUTTON_MASK_1, 1030);
+    host->dragChildren({{50, 30}, {30, 50}, {50, 30}});
     ASSERT_TRUE(runLoop->runUntil(
         [&]
         {
