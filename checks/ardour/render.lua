@@ -47,14 +47,14 @@ for j = 0, plug:parameter_count() - 1 do
         d.lower, d.upper, d.normal))
     byLabel[plug:parameter_label(j)] = control
     if d.enumeration then
-      voicing = control
-      local points = {}
+      local named, points = {}, {}
       for name, value in pairs(ARDOUR.LuaAPI.desc_scale_points(d)) do
-        names[math.floor(value + 0.5)] = name
+        named[math.floor(value + 0.5)] = name
         points[#points + 1] = value
       end
       table.sort(points)
-      print(string.format("  %d named values, %s to %s", #points, names[0], names[#points - 1]))
+      print(string.format("  %d named values, %s to %s", #points, named[0], named[#points - 1]))
+      if plug:parameter_label(j) == "Voicing" then voicing, names = control, named end
     end
     control = control + 1
   end
