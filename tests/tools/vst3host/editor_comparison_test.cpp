@@ -30,7 +30,7 @@ constexpr int kChannelStep = 48;
 // edge, at 2x). Text differs in up to 17 % of a label's box, as the two libraries place
 // and hint glyphs differently, so a label is held to its ink instead: the pixels off its
 // background, which a missing or wrong text changes by far more than fonts do (measured: the
-// smaller ink at least 0.91 of the larger).
+// smaller ink at least 0.99 of the larger).
 constexpr double kBitmapShare = 0.;
 constexpr double kPlotShare = 0.02;
 constexpr double kTextShare = 0.25;
