@@ -11,6 +11,7 @@
 #include "public.sdk/source/common/memorystream.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 #include "vstgui/lib/cframe.h"
+#include "vstgui/lib/controls/cbuttons.h"
 #include "vstgui/lib/controls/cknob.h"
 #include "vstgui/lib/controls/coptionmenu.h"
 #include "vstgui/lib/events.h"
@@ -37,6 +38,7 @@ using VSTGUI::CControl;
 using VSTGUI::CView;
 using VSTGUI::FrqView;
 using VSTGUI::VST3Editor;
+using Veldrane::Kelmora::Response;
 
 namespace
 {
@@ -96,10 +98,10 @@ Curve curveOf(FrqView& view)
 
 // What a view of the same size shows for these values.
 Curve expectedCurve(const FrqView& like, double rate, float low, float mid, float high,
-                    int32_t voicing = 0)
+                    int32_t voicing = 0, Response response = Response::Classic)
 {
     FrqView view(like.getViewSize());
-    view.updateParams(rate, low, mid, high, voicing);
+    view.updateParams(rate, low, mid, high, voicing, response);
     return curveOf(view);
 }
 
@@ -180,15 +182,42 @@ protected:
 
     FrqView& display() const { return *all<FrqView>().at(0); }
 
+    // A parameter's knob or switch before its value display.
     CControl* control(ParamID tag) const
     {
         for (auto* knob : all<VSTGUI::CKnobBase>())
             if (knob->getTag() == int32_t(tag))
                 return knob;
+        for (auto* button : all<VSTGUI::COnOffButton>())
+            if (button->getTag() == int32_t(tag))
+                return button;
         for (auto* c : all<CControl>())
             if (c->getTag() == int32_t(tag) && !dynamic_cast<FrqView*>(c))
                 return c;
         return nullptr;
+    }
+
+    // A left click as the window hands it to the frame.
+    void click(VSTGUI::CPoint where)
+    {
+        VSTGUI::CFrame* frame = editor->getFrame();
+        const VSTGUI::MouseEventButtonState left(VSTGUI::MouseButton::Left);
+        VSTGUI::MouseMoveEvent move(where);
+        frame->dispatchEvent(move);
+        VSTGUI::MouseDownEvent down(where, left);
+        down.clickCount = 1;
+        frame->dispatchEvent(down);
+        VSTGUI::MouseUpEvent up(where, left);
+        frame->dispatchEvent(up);
+    }
+
+    void clickOn(ParamID tag)
+    {
+        CControl* c = control(tag);
+        ASSERT_NE(c, nullptr) << tag;
+        VSTGUI::CPoint centre = c->getViewSize().getCenter();
+        c->getParentView()->localToFrame(centre);
+        click(centre);
     }
 
     // A gesture on a control, as the mouse makes it.
@@ -288,17 +317,68 @@ TEST_F(EditorWiring, ThePlotLabelsUseTheDescriptionsFont)
     EXPECT_EQ(font->getSize(), 12);
 }
 
-// A voicing chosen by the host (automation, a preset) shows on the menu and in the curve.
-TEST_F(EditorWiring, TheHostsVoicingMovesTheMenuAndTheCurve)
+// A list value chosen by the host (automation, a preset) shows on its control and in the curve.
+struct HostChoice
+{
+    const char* name;
+    ParamID tag;
+    double value;
+    int32_t voicing;
+    Response response;
+
+    friend void PrintTo(const HostChoice& c, std::ostream* os) { *os << c.name; }
+};
+
+class HostChoices : public EditorWiring, public testing::WithParamInterface<HostChoice>
+{
+};
+
+TEST_P(HostChoices, MoveTheirControlAndTheCurve)
+{
+    const HostChoice& choice = GetParam();
+    sendRate(48000);
+    openEditor();
+    controller->setParamNormalized(choice.tag, choice.value);
+    EditorCapture::applyPendingParameterChanges(*editor);
+    ASSERT_NE(control(choice.tag), nullptr);
+    EXPECT_EQ(control(choice.tag)->getValueNormalized(), float(choice.value));
+    EXPECT_EQ(curveOf(display()),
+              expectedCurve(display(), 48000, 0.5f, 0.5f, 0.5f, choice.voicing, choice.response));
+    EXPECT_NE(curveOf(display()), expectedCurve(display(), 48000, 0.5f, 0.5f, 0.5f));
+    EXPECT_TRUE(handler->calls.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, HostChoices,
+    testing::Values(HostChoice{"Voicing", kVoicingId, voicingToNormalized(5), 5, Response::Classic},
+                    HostChoice{"Response", kResponseId, responseToNormalized(Response::Circuit), 0,
+                               Response::Circuit}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each click on the Response switch flips the design as one edit, and the curve shows the
+// design chosen before the host hears of it.
+TEST_F(EditorWiring, AClickOnTheResponseSwitchTogglesTheDesign)
 {
     sendRate(48000);
     openEditor();
-    controller->setParamNormalized(kVoicingId, voicingToNormalized(5));
-    EditorCapture::applyPendingParameterChanges(*editor);
-    ASSERT_NE(control(kVoicingId), nullptr);
-    EXPECT_EQ(control(kVoicingId)->getValueNormalized(), float(voicingToNormalized(5)));
-    EXPECT_EQ(curveOf(display()), expectedCurve(display(), 48000, 0.5f, 0.5f, 0.5f, 5));
-    EXPECT_NE(curveOf(display()), expectedCurve(display(), 48000, 0.5f, 0.5f, 0.5f));
+    Curve atPerformEdit;
+    handler->onPerformEdit = [&](ParamID) { atPerformEdit = curveOf(display()); };
+    for (const Response response : {Response::Circuit, Response::Classic})
+    {
+        SCOPED_TRACE(kResponseNames[size_t(response)]);
+        handler->calls.clear();
+        clickOn(kResponseId);
+        const ParamValue value = responseToNormalized(response);
+        EXPECT_EQ(controller->getParamNormalized(kResponseId), value);
+        EXPECT_EQ(control(kResponseId)->getValueNormalized(), float(value));
+        const std::vector<RecordingHandler::Call> expected = {
+            {'b', kResponseId, 0}, {'p', kResponseId, value}, {'e', kResponseId, 0}};
+        EXPECT_EQ(handler->calls, expected);
+        EXPECT_EQ(atPerformEdit,
+                  expectedCurve(display(), 48000, 0.5f, 0.5f, 0.5f, 0, response));
+    }
+    EXPECT_NE(expectedCurve(display(), 48000, 0.5f, 0.5f, 0.5f, 0, Response::Circuit),
+              expectedCurve(display(), 48000, 0.5f, 0.5f, 0.5f));
 }
 
 // The voicing menu of the editor, driven as the window drives it: mouse and keys reach the
@@ -317,18 +397,6 @@ protected:
         frame = editor->getFrame();
     }
 
-    void click(VSTGUI::CPoint where)
-    {
-        const VSTGUI::MouseEventButtonState left(VSTGUI::MouseButton::Left);
-        VSTGUI::MouseMoveEvent move(where);
-        frame->dispatchEvent(move);
-        VSTGUI::MouseDownEvent down(where, left);
-        down.clickCount = 1;
-        frame->dispatchEvent(down);
-        VSTGUI::MouseUpEvent up(where, left);
-        frame->dispatchEvent(up);
-    }
-
     void press(VSTGUI::VirtualKey key)
     {
         VSTGUI::KeyboardEvent event;
@@ -340,9 +408,7 @@ protected:
 
     void openList()
     {
-        VSTGUI::CPoint centre = menu->getViewSize().getCenter();
-        menu->localToFrame(centre);
-        click(centre);
+        clickOn(kVoicingId);
         ASSERT_TRUE(EditorCapture::serveUntil(*editor, [&] { return listOpen(); }));
         ASSERT_TRUE(EditorCapture::serveUntil(*editor, [&] { return listShown(); }));
     }

@@ -183,15 +183,19 @@ TEST_F(EditorSettingsTest, GainMovesItsKnobButNotTheCurve)
 
 TEST_F(EditorSettingsTest, EachSwitchShowsItsState)
 {
-    const Picture flipped =
-        captureEditor(folder, "switches.png", {"--set", "On=0", "--set", "Bypass=1"});
-    for (const char* tag : {"On", "Bypass"})
+    const Picture flipped = captureEditor(
+        folder, "switches.png", {"--set", "On=0", "--set", "Bypass=1", "--set", "Response=Circuit"});
+    for (const char* tag : {"On", "Bypass", "Response"})
     {
         SCOPED_TRACE(tag);
         const auto* button = layout.find("COnOffButton", tag);
         ASSERT_NE(button, nullptr);
         EXPECT_GT(differingPixels(defaults, flipped, button->rect), 200);
     }
+    // Response's value display reads the design's name.
+    const auto* shown = layout.find("CParamDisplay", "Response");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_GT(differingPixels(defaults, flipped, shown->rect), 20);
 }
 
 // A click on the voicing menu opens its list over the response view, in the window, and the

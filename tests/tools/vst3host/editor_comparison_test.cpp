@@ -30,7 +30,7 @@ constexpr int kChannelStep = 48;
 // edge, at 2x). Text differs in up to 17 % of a label's box, as the two libraries place
 // and hint glyphs differently, so a label is held to its ink instead: the pixels off its
 // background, which a missing or wrong text changes by far more than fonts do (measured: the
-// smaller ink at least 0.91 of the larger).
+// smaller ink at least 0.99 of the larger).
 constexpr double kBitmapShare = 0.;
 constexpr double kPlotShare = 0.02;
 constexpr double kTextShare = 0.25;
@@ -46,13 +46,14 @@ struct Setting
 
 const Setting kSettings[] = {
     {"default", {}},
-    {"off-bypassed", {"--set", "On=0", "--set", "Bypass=1"}},
+    {"switched", {"--set", "On=0", "--set", "Bypass=1", "--set", "Response=Circuit"}},
     {"knobs-min", {"--set", "Low=0", "--set", "Mid=0", "--set", "High=0", "--set", "Gain=0"}},
     {"knobs-max", {"--set", "Low=1", "--set", "Mid=1", "--set", "High=1", "--set", "Gain=1"}},
     {"knobs-mixed", {"--set", "Low=0.8", "--set", "Mid=0.3", "--set", "High=0.65", "--set",
                      "Gain=0.9"}},
     {"default@2x", {"--scale", "2"}},
-    {"off-bypassed@2x", {"--scale", "2", "--set", "On=0", "--set", "Bypass=1"}},
+    {"switched@2x",
+     {"--scale", "2", "--set", "On=0", "--set", "Bypass=1", "--set", "Response=Circuit"}},
 };
 
 std::filesystem::path outputFolder()
@@ -228,9 +229,9 @@ TEST_F(EditorComparison, EachControlLooksTheSameOnBothLibraries)
 
 TEST_F(EditorComparison, EachSwitchShowsItsStateOnBothLibraries)
 {
-    for (const auto& [on, off] : {std::pair{"default", "off-bypassed"},
-                                  std::pair{"default@2x", "off-bypassed@2x"}})
-        for (const char* tag : {"On", "Bypass"})
+    for (const auto& [on, off] : {std::pair{"default", "switched"},
+                                  std::pair{"default@2x", "switched@2x"}})
+        for (const char* tag : {"On", "Bypass", "Response"})
         {
             const LaidOutView* button = layout.find("COnOffButton", tag);
             ASSERT_NE(button, nullptr) << tag;
