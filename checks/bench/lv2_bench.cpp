@@ -25,7 +25,7 @@ void lv2Run(benchmark::State& state)
     for (const Lv2::ControlPort& control : Lv2::kControls)
     {
         controls[control.port] =
-            Lv2::portValue(control.reading, paramInfo(control.param).defaultValue);
+            Lv2::portValue(control, paramInfo(control.param).defaultValue);
         plugin.connect_port(instance, control.port, &controls[control.port]);
     }
     StereoBlock<float> buffers(frames);

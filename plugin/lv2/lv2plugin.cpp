@@ -57,7 +57,7 @@ public:
             if (!port || *port == last[i])
                 continue;
             last[i] = *port;
-            engine.set(control.param, normalizedValue(control.reading, *port), 0);
+            engine.set(control.param, normalizedValue(control, *port), 0);
         }
         float* const inputs[kChannels] = {ports[kInputLeft], ports[kInputRight]};
         float* const outputs[kChannels] = {ports[kOutputLeft], ports[kOutputRight]};

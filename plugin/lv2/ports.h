@@ -47,8 +47,7 @@ enum class Reading : uint8_t
 {
     Normalized, // a knob: 0..1 as it is
     Toggle,     // On: above zero is on, as the engine reads it
-    Index,      // Voicing: the list's index, mapped as the VST 3 list maps it
-    Choice,     // Response: the same for its list
+    List,       // Voicing, Response: the list's index, mapped as the VST 3 list maps it
     Enabled,    // the host's bypass: enabled above zero is Bypass 0
 };
 
@@ -66,33 +65,21 @@ inline constexpr std::array<ControlPort, 8> kControls{{
     {kHigh, "high", Param::High, Reading::Normalized},
     {kGain, "gain", Param::Gain, Reading::Normalized},
     {kOn, "on", Param::On, Reading::Toggle},
-    {kVoicing, "voicing", Param::Voicing, Reading::Index},
+    {kVoicing, "voicing", Param::Voicing, Reading::List},
     {kEnabled, "enabled", Param::Bypass, Reading::Enabled},
-    {kResponse, "response", Param::Response, Reading::Choice},
+    {kResponse, "response", Param::Response, Reading::List},
 }};
 
-// The list parameter a port reads its index for, or nothing.
-inline bool readsList(Reading reading)
-{
-    return reading == Reading::Index || reading == Reading::Choice;
-}
-
-inline Param listOf(Reading reading)
-{
-    return reading == Reading::Choice ? Param::Response : Param::Voicing;
-}
-
 // The engine's normalized value for a port's value.
-inline double normalizedValue(Reading reading, float value)
+inline double normalizedValue(const ControlPort& control, float value)
 {
-    switch (reading)
+    switch (control.reading)
     {
     case Reading::Toggle:
         return onFromNormalized(value) ? 1.0 : 0.0;
-    case Reading::Index:
-    case Reading::Choice:
+    case Reading::List:
     {
-        const int32_t count = listEntryCount(listOf(reading));
+        const int32_t count = listEntryCount(control.param);
         const float index = value > 0 ? value + 0.5f : 0.0f;
         return listIndexToNormalized(index < float(count) ? int32_t(index) : count - 1, count);
     }
@@ -104,15 +91,14 @@ inline double normalizedValue(Reading reading, float value)
 }
 
 // A port's value for the engine's normalized value: what its defaults and presets hold.
-inline float portValue(Reading reading, double normalized)
+inline float portValue(const ControlPort& control, double normalized)
 {
-    switch (reading)
+    switch (control.reading)
     {
     case Reading::Toggle:
         return onFromNormalized(normalized) ? 1.0f : 0.0f;
-    case Reading::Index:
-    case Reading::Choice:
-        return float(listIndexFromNormalized(normalized, listEntryCount(listOf(reading))));
+    case Reading::List:
+        return float(listIndexFromNormalized(normalized, listEntryCount(control.param)));
     case Reading::Enabled:
         return bypassFromNormalized(normalized) ? 0.0f : 1.0f;
     default:

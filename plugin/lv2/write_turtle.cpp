@@ -176,14 +176,13 @@ std::string nameOf(const ControlPort& control)
 
 void writeControl(std::ostream& out, const ControlPort& control)
 {
-    const float fallback = portValue(control.reading, paramInfo(control.param).defaultValue);
+    const float fallback = portValue(control, paramInfo(control.param).defaultValue);
     out << "[\n        a lv2:InputPort , lv2:ControlPort ;\n        lv2:index " << control.port
         << " ;\n        lv2:symbol " << quoted(control.symbol) << " ;\n        lv2:name "
         << quoted(nameOf(control)) << " ;\n        lv2:default " << number(fallback)
         << " ;\n        lv2:minimum 0.0 ;\n        lv2:maximum "
-        << number(readsList(control.reading)
-                      ? float(listEntryCount(listOf(control.reading)) - 1)
-                      : 1.0f);
+        << number(control.reading == Reading::List ? float(listEntryCount(control.param) - 1)
+                                                   : 1.0f);
     switch (control.reading)
     {
     case Reading::Toggle:
@@ -192,13 +191,11 @@ void writeControl(std::ostream& out, const ControlPort& control)
     case Reading::Enabled:
         out << " ;\n        lv2:designation lv2:enabled ;\n        lv2:portProperty lv2:toggled";
         break;
-    case Reading::Index:
-    case Reading::Choice:
+    case Reading::List:
         out << " ;\n        lv2:portProperty lv2:integer , lv2:enumeration";
-        for (int32_t i = 0; i < listEntryCount(listOf(control.reading)); ++i)
+        for (int32_t i = 0; i < listEntryCount(control.param); ++i)
             out << " ;\n        lv2:scalePoint [ rdfs:label "
-                << quoted(listEntryName(listOf(control.reading), i)) << " ; rdf:value " << i
-                << " ]";
+                << quoted(listEntryName(control.param, i)) << " ; rdf:value " << i << " ]";
         break;
     case Reading::Normalized:
         break;
@@ -264,7 +261,7 @@ void writePresets(std::ostream& out, const std::vector<Preset>& presets)
             const double normalized =
                 set != preset.values.end() ? set->second : paramInfo(control.param).defaultValue;
             out << " ;\n    lv2:port [ lv2:symbol " << quoted(control.symbol) << " ; pset:value "
-                << number(portValue(control.reading, normalized)) << " ]";
+                << number(portValue(control, normalized)) << " ]";
         }
         out << " .\n\n";
     }

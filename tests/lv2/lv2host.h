@@ -21,7 +21,7 @@ public:
         for (const ControlPort& control : kControls)
         {
             controls[control.port] =
-                portValue(control.reading, paramInfo(control.param).defaultValue);
+                portValue(control, paramInfo(control.param).defaultValue);
             plugin.connect_port(instance, control.port, &controls[control.port]);
         }
         plugin.activate(instance);

@@ -9,6 +9,20 @@
 using namespace Veldrane::Kelmora;
 using namespace Veldrane::Kelmora::Lv2;
 
+namespace
+{
+const ControlPort& portOf(Param param)
+{
+    return *std::find_if(kControls.begin(), kControls.end(),
+                         [param](const ControlPort& c) { return c.param == param; });
+}
+
+const ControlPort& voicingPort = portOf(Param::Voicing);
+const ControlPort& responsePort = portOf(Param::Response);
+const ControlPort& onPort = portOf(Param::On);
+const ControlPort& enabledPort = portOf(Param::Bypass);
+} // namespace
+
 // Every index a host may send, a little off its integer too, selects that voicing as the engine
 // reads it; values beyond the list select its ends.
 TEST(Lv2Ports, VoicingIndexSelectsThatVoicing)
@@ -17,7 +31,7 @@ TEST(Lv2Ports, VoicingIndexSelectsThatVoicing)
         for (float off : {-0.3f, 0.0f, 0.3f})
         {
             const float value = float(i) + off;
-            EXPECT_EQ(voicingFromNormalized(normalizedValue(Reading::Index, value)),
+            EXPECT_EQ(voicingFromNormalized(normalizedValue(voicingPort, value)),
                       std::clamp(i, 0, kVoicingCount - 1))
                 << value;
         }
@@ -29,7 +43,7 @@ TEST(Lv2Ports, VoicingIndexSelectsThatVoicing)
     for (const Case& c : {Case{-5.0f, 0}, Case{1e9f, kVoicingCount - 1},
                           Case{std::numeric_limits<float>::infinity(), kVoicingCount - 1},
                           Case{std::numeric_limits<float>::quiet_NaN(), 0}})
-        EXPECT_EQ(voicingFromNormalized(normalizedValue(Reading::Index, c.value)), c.voicing)
+        EXPECT_EQ(voicingFromNormalized(normalizedValue(voicingPort, c.value)), c.voicing)
             << c.value;
 }
 
@@ -47,10 +61,10 @@ TEST(Lv2Ports, ResponseIndexSelectsThatResponse)
           Case{1.0f, Response::Circuit}, Case{-5.0f, Response::Classic},
           Case{1e9f, Response::Circuit}, Case{std::numeric_limits<float>::quiet_NaN(),
                                               Response::Classic}})
-        EXPECT_EQ(responseFromNormalized(normalizedValue(Reading::Choice, c.value)), c.response)
+        EXPECT_EQ(responseFromNormalized(normalizedValue(responsePort, c.value)), c.response)
             << c.value;
     for (Response r : {Response::Classic, Response::Circuit})
-        EXPECT_EQ(portValue(Reading::Choice, responseToNormalized(r)), float(int32_t(r)));
+        EXPECT_EQ(portValue(responsePort, responseToNormalized(r)), float(int32_t(r)));
 }
 
 // The switches as the engine reads them: On anywhere above zero, and the host's enabled the
@@ -66,8 +80,8 @@ TEST(Lv2Ports, TogglesReadAsTheEngineReadsTheSwitches)
     for (const Case& c : {Case{1.0f, true, false}, Case{0.0f, false, true},
                           Case{0.01f, true, false}, Case{-1.0f, false, true}})
     {
-        EXPECT_EQ(onFromNormalized(normalizedValue(Reading::Toggle, c.value)), c.on) << c.value;
-        EXPECT_EQ(bypassFromNormalized(normalizedValue(Reading::Enabled, c.value)), c.bypassed)
+        EXPECT_EQ(onFromNormalized(normalizedValue(onPort, c.value)), c.on) << c.value;
+        EXPECT_EQ(bypassFromNormalized(normalizedValue(enabledPort, c.value)), c.bypassed)
             << c.value;
     }
 }
@@ -78,12 +92,12 @@ TEST(Lv2Ports, PortValuesReadBackAsTheirNormalizedValues)
     for (const ControlPort& control : kControls)
     {
         const double normalized = paramInfo(control.param).defaultValue;
-        EXPECT_EQ(normalizedValue(control.reading, portValue(control.reading, normalized)),
+        EXPECT_EQ(normalizedValue(control, portValue(control, normalized)),
                   control.reading == Reading::Normalized ? double(float(normalized)) : normalized)
             << control.symbol;
     }
     for (int32_t i = 0; i < kVoicingCount; ++i)
         EXPECT_EQ(
-            normalizedValue(Reading::Index, portValue(Reading::Index, voicingToNormalized(i))),
+            normalizedValue(voicingPort, portValue(voicingPort, voicingToNormalized(i))),
             voicingToNormalized(i));
 }

@@ -36,7 +36,7 @@ protected:
         ASSERT_TRUE(host.open(RUMBLET_LV2_URI, RUMBLET_LV2_BUNDLE));
         for (const ControlPort& control : kControls)
             host.portEvent(control.port,
-                           portValue(control.reading, paramInfo(control.param).defaultValue));
+                           portValue(control, paramInfo(control.param).defaultValue));
         ASSERT_TRUE(host.idleUntil([&] { return painted(); })) << "the editor never painted";
     }
 

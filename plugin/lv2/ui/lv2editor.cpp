@@ -110,7 +110,7 @@ void Lv2Editor::portEvent(uint32_t port, float value)
     if (!control || !std::isfinite(value) || writer->isEditing(control->second))
         return;
     controller->setParamNormalized(control->second,
-                                   normalizedValue(control->first->reading, value));
+                                   normalizedValue(*control->first, value));
 }
 
 void Lv2Editor::resize(int width, int height)

@@ -24,7 +24,7 @@ tresult PLUGIN_API PortWriter::performEdit(ParamID tag, ParamValue normalized)
     const ControlPort* control = tags.controlOf(tag);
     if (!control || !write)
         return kResultFalse;
-    const float value = portValue(control->reading, normalized);
+    const float value = portValue(*control, normalized);
     write(host, control->port, sizeof value, 0, &value);
     return kResultOk;
 }
