@@ -108,8 +108,24 @@ template <typename Real> struct CoefficientSet : DesignInputs
                                   float(r2),           float(r3),  float(r4),  response};
         if (inputs == *this)
             return;
-        const ToneStack::BilinearDesign d = ToneStack::responseDesign(
-            response, samplePeriod, low, mid, high, c1, c2, c3, r1, r2, r3, r4);
+        store(ToneStack::responseDesign(response, samplePeriod, low, mid, high, c1, c2, c3, r1,
+                                        r2, r3, r4),
+              samplePeriod, inputs);
+    }
+
+    // Another set's design at `samplePeriod`, rounded as this set rounds: the values designing
+    // it again would give, without paying for the design twice.
+    template <typename Other>
+    void takeDesign(const CoefficientSet<Other>& from, double samplePeriod)
+    {
+        if (static_cast<const DesignInputs&>(from) == *this)
+            return;
+        store(from.exact, samplePeriod, from);
+    }
+
+private:
+    void store(const ToneStack::BilinearDesign& d, double samplePeriod, const DesignInputs& inputs)
+    {
         sampleRate = Real(1.0 / samplePeriod);
         a1 = Real(d.a1);
         a2 = Real(d.a2);
@@ -286,7 +302,7 @@ inline void Filter::design(double sampleRate, float low, float mid, float high,
     const bool wasPrecise = precise;
     precise = sampleRate > voicing.maxSinglePrecisionRate || poleNearMinusOne(coefficients);
     if (precise)
-        designToneStack(preciseCoefficients, sampleRate, low, mid, high, voicing.parts, response);
+        preciseCoefficients.takeDesign(coefficients, 1.0 / sampleRate);
     if (precise == wasPrecise)
         return;
     for (FilterState& state : states)
