@@ -89,9 +89,10 @@ void printRatios(const BestOfReporter& r, std::ostream& out)
                       perFrame(r, std::string("process/filtered<float>/") + size)));
     // Three knobs with a point every 8 samples, and with one every sample, against a still block.
     for (const char* every : {"8", "1"})
-        line(out, std::string("automated_every_") + every + "_vs_still_512",
-             quotient(perFrame(r, std::string("process/automated<float>/frames:512/every:") + every),
-                      perFrame(r, "process/filtered<float>/512")));
+        line(
+            out, std::string("automated_every_") + every + "_vs_still_512",
+            quotient(perFrame(r, std::string("process/automated<float>/frames:512/every:") + every),
+                     perFrame(r, "process/filtered<float>/512")));
     line(out, "setup_48k_us", scaled(r.secondsPerIteration("process/setup/rate:48000"), 1e6));
     line(out, "setup_768k_us", scaled(r.secondsPerIteration("process/setup/rate:768000"), 1e6));
     line(out, "fading_vs_still_64",

@@ -214,9 +214,10 @@ private:
                     input[i] = 0;
             }
             ports[size_t(ch)] = input;
-            ports[size_t(2 + ch)] = wiring == Wiring::InPlace        ? input
-                                    : wiring == Wiring::SharedOutput ? buffers[2]->data()
-                                                                     : buffers[size_t(2 + ch)]->data();
+            ports[size_t(2 + ch)] = wiring == Wiring::InPlace ? input
+                                    : wiring == Wiring::SharedOutput
+                                        ? buffers[2]->data()
+                                        : buffers[size_t(2 + ch)]->data();
         }
         if (wiring == Wiring::Unconnected)
             for (auto& port : ports)

@@ -11,9 +11,9 @@ namespace vst3host
 {
 
 // The host's Linux::IRunLoop: plug-ins register handlers for file descriptors and timers, which
-// runFor and runUntil serve with poll(), and runWaiting once without blocking. Each round calls every event handler, whether its
-// descriptor became readable or not, then the timers that are due. Handlers may register and
-// unregister themselves and others from inside their callbacks.
+// runFor and runUntil serve with poll(), and runWaiting once without blocking. Each round calls
+// every event handler, whether its descriptor became readable or not, then the timers that are due.
+// Handlers may register and unregister themselves and others from inside their callbacks.
 // Threading: one thread only, the host's UI thread; runFor and runUntil block that thread.
 class RunLoop : public Steinberg::Linux::IRunLoop
 {

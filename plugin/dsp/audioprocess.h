@@ -55,10 +55,11 @@ void filterBlock(SampleType* const* in, SampleType* const* out, Filter& filter,
 
 } // namespace Detail
 
-// Redesigns the filter if the rate, a knob, the voicing or the response changed, then filters every channel of
-// the block and applies the output gain (4 x gain, so 0.25 is unity). `out[ch]` may be `in[ch]`; a
-// buffer that several channels read is filtered once, by the first of them, and the others
-// take its output. `filter.states` must hold at least `numChannels` histories. Real-time safe.
+// Redesigns the filter if the rate, a knob, the voicing or the response changed, then filters every
+// channel of the block and applies the output gain (4 x gain, so 0.25 is unity). `out[ch]` may be
+// `in[ch]`; a buffer that several channels read is filtered once, by the first of them, and the
+// others take its output. `filter.states` must hold at least `numChannels` histories. Real-time
+// safe.
 template <typename SampleType>
 SampleType processAudio(SampleType** in, SampleType** out, Filter& filter, double sampleRate,
                         int32_t numChannels, int32_t numSamples, float low, float mid, float high,

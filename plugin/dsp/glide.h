@@ -19,9 +19,9 @@ namespace Veldrane::Kelmora
 // A filter whose design glides when its inputs change. The direct form I keeps the outputs of
 // the old coefficients in its history, and new coefficients meeting them burst (a knob step at
 // 192 kHz: hundreds of times the steady peak). So from any change of the design's inputs
-// (knobs, components or response) or of the gain, the filter runs a direct form II in double precision,
-// whose state is the input filtered by the poles alone and means nearly the same before and
-// after a change, with the coefficients and the gain moving in a straight line to the new
+// (knobs, components or response) or of the gain, the filter runs a direct form II in double
+// precision, whose state is the input filtered by the poles alone and means nearly the same before
+// and after a change, with the coefficients and the gain moving in a straight line to the new
 // design's over kSeconds. Straight in the coefficients, not in the knobs: the bass pot's
 // design changes most in the last percent of its travel, and a straight knob path ends in a
 // click there. Once the new design has run a few samples, its last three inputs and outputs
@@ -60,9 +60,9 @@ public:
         active = fading = waiting = false;
     }
 
-    // Designs for the span's knobs, voicing, response and gain, starting or redirecting a glide where the
-    // design or the gain changed, then filters `numSamples` of every channel from `offset` on:
-    // the glide while it runs, the plain filter from its hand-over on. Channels as
+    // Designs for the span's knobs, voicing, response and gain, starting or redirecting a glide
+    // where the design or the gain changed, then filters `numSamples` of every channel from
+    // `offset` on: the glide while it runs, the plain filter from its hand-over on. Channels as
     // processAudio takes them.
     template <typename SampleType>
     void process(SampleType* const* in, SampleType* const* out, int32_t numChannels, int32_t offset,

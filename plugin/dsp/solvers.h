@@ -72,7 +72,8 @@ inline bool cubicRoots(double e2, double e1, double e0, Complex roots[3])
 }
 
 // Solves m·v = r by Gaussian elimination with partial pivoting.
-inline std::array<double, 3> linear3(std::array<std::array<double, 3>, 3> m, std::array<double, 3> r)
+inline std::array<double, 3> linear3(std::array<std::array<double, 3>, 3> m,
+                                     std::array<double, 3> r)
 {
     for (int col = 0; col < 3; ++col)
     {

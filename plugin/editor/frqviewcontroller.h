@@ -14,10 +14,10 @@ class FrqView;
 class VST3Editor;
 
 // The editor's sub-controller for the response view: keeps the latest Low, Mid, High, voicing,
-// response and sample rate and hands them all to the view whenever one changes. The view tree owns it and
-// may destroy it at any time (the editor closing or exchanging its content, its view failing to
-// build), so others reach it only through a link that it clears when it goes.
-// Threads: UI thread only.
+// response and sample rate and hands them all to the view whenever one changes. The view tree owns
+// it and may destroy it at any time (the editor closing or exchanging its content, its view failing
+// to build), so others reach it only through a link that it clears when it goes. Threads: UI thread
+// only.
 class FrqViewController : public IController
 {
 public:

@@ -207,7 +207,8 @@ void writeControl(std::ostream& out, const ControlPort& control)
 // host's size and tells its own when the host lets it, and reports gestures through ui:touch.
 void writeUi(std::ostream& out, const std::string& uiModule)
 {
-    out << "\n" << uiSubject(uiModule) << " ;\n    lv2:requiredFeature ui:parent , ui:idleInterface ;\n"
+    out << "\n"
+        << uiSubject(uiModule) << " ;\n    lv2:requiredFeature ui:parent , ui:idleInterface ;\n"
         << "    lv2:optionalFeature ui:resize , ui:touch ;\n"
         << "    lv2:extensionData ui:idleInterface , ui:resize .\n";
 }

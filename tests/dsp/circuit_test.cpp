@@ -54,9 +54,10 @@ double worstError(double rate, int voicing, Response response)
                            k.low, k.mid, k.high, p.c1, p.c2, p.c3, p.r1, p.r2, p.r3, p.r4);
                        const std::vector<double> gains = tones.gains(signal);
                        for (size_t t = 0; t < gains.size(); ++t)
-                           worst = std::max(worst, std::fabs(20 * std::log10(
-                                                        gains[t] / ToneStack::analogMagnitude(
-                                                                       net, tones.frequencies[t]))));
+                           worst = std::max(
+                               worst, std::fabs(20 * std::log10(gains[t] /
+                                                                ToneStack::analogMagnitude(
+                                                                    net, tones.frequencies[t]))));
                    });
     return worst;
 }

@@ -56,11 +56,10 @@ TEST(Lv2Ports, ResponseIndexSelectsThatResponse)
         float value;
         Response response;
     };
-    for (const Case& c :
-         {Case{0.0f, Response::Classic}, Case{0.3f, Response::Classic}, Case{0.7f, Response::Circuit},
-          Case{1.0f, Response::Circuit}, Case{-5.0f, Response::Classic},
-          Case{1e9f, Response::Circuit}, Case{std::numeric_limits<float>::quiet_NaN(),
-                                              Response::Classic}})
+    for (const Case& c : {Case{0.0f, Response::Classic}, Case{0.3f, Response::Classic},
+                          Case{0.7f, Response::Circuit}, Case{1.0f, Response::Circuit},
+                          Case{-5.0f, Response::Classic}, Case{1e9f, Response::Circuit},
+                          Case{std::numeric_limits<float>::quiet_NaN(), Response::Classic}})
         EXPECT_EQ(responseFromNormalized(normalizedValue(responsePort, c.value)), c.response)
             << c.value;
     for (Response r : {Response::Classic, Response::Circuit})

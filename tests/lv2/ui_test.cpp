@@ -153,8 +153,9 @@ TEST_F(UiTest, AClickOnASwitchWritesItsPort)
                 return std::any_of(host.calls.begin(), host.calls.end(),
                                    [](const UiCall& call) { return call.kind == UiCall::kWrite; });
             }));
-        const auto write = std::find_if(host.calls.begin(), host.calls.end(),
-                                        [](const UiCall& call) { return call.kind == UiCall::kWrite; });
+        const auto write =
+            std::find_if(host.calls.begin(), host.calls.end(),
+                         [](const UiCall& call) { return call.kind == UiCall::kWrite; });
         EXPECT_EQ(write->port, uint32_t(c.port));
         EXPECT_EQ(write->value, c.written);
     }

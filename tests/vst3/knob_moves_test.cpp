@@ -102,8 +102,9 @@ TEST(KnobMoves, AVoicingChangeGlidesAsAKnobDoes)
             EXPECT_LE(measureMove(move, Signal::Noise, processorRunner()).decibels(), 1.0)
                 << kVoicings[size_t(index)].name << ", " << describe(move);
     const int32_t smallChime = 11, vintageBright = 25;
-    for (const KnobMove& move : {step(0, smallChime, 192000, 97), step(vintageBright, 0, 192000, 97),
-                                 step(0, vintageBright, 44100, 1)})
+    for (const KnobMove& move :
+         {step(0, smallChime, 192000, 97), step(vintageBright, 0, 192000, 97),
+          step(0, vintageBright, 44100, 1)})
     {
         EXPECT_LE(measureMove(move, Signal::Noise, processorRunner()).decibels(), 1.0)
             << describe(move);

@@ -250,7 +250,8 @@ void cornerMoves()
         std::printf("%-44s", s.name);
         for (Signal kind : {Signal::Noise, Signal::LowPassedNoise, Signal::Sine})
         {
-            const Stereo input{testSignal(kind, rate, frames, 1), testSignal(kind, rate, frames, 2)};
+            const Stereo input{testSignal(kind, rate, frames, 1),
+                               testSignal(kind, rate, frames, 2)};
             const size_t from = size_t(rate * (t0 - 0.05));
             const auto figure = [&](const Stereo& out)
             { return kind == Signal::Sine ? largestStepFrom(out, from) : peakFrom(out, from); };

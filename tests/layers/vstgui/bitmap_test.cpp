@@ -131,7 +131,8 @@ TEST_F(BitmapTest, OnlyTheResolutionOfTheScaleDrawnHoldsItsPixels)
     ASSERT_EQ(resolutions.size(), 2u);
     ASSERT_TRUE(resolutions[0] && resolutions[1]);
     EXPECT_EQ(resolutions[1]->getSize(), CPoint(20, 60)) << "the size comes from the file";
-    auto held = [&] { return std::pair(resolutions[0]->holdsPixels(), resolutions[1]->holdsPixels()); };
+    auto held = [&]
+    { return std::pair(resolutions[0]->holdsPixels(), resolutions[1]->holdsPixels()); };
     EXPECT_EQ(held(), std::pair(false, false)) << "opening the description decodes nothing";
     view<CAnimKnob>(0)->setValue(0.5f);
     const std::tuple<double, CColor, std::pair<bool, bool>> steps[] = {

@@ -183,8 +183,9 @@ TEST_F(EditorSettingsTest, GainMovesItsKnobButNotTheCurve)
 
 TEST_F(EditorSettingsTest, EachSwitchShowsItsState)
 {
-    const Picture flipped = captureEditor(
-        folder, "switches.png", {"--set", "On=0", "--set", "Bypass=1", "--set", "Response=Circuit"});
+    const Picture flipped =
+        captureEditor(folder, "switches.png",
+                      {"--set", "On=0", "--set", "Bypass=1", "--set", "Response=Circuit"});
     for (const char* tag : {"On", "Bypass", "Response"})
     {
         SCOPED_TRACE(tag);
@@ -493,18 +494,16 @@ INSTANTIATE_TEST_SUITE_P(
                  2,
                  "--click 2000,30: outside the editor, which is 640x400 (0,0 to 639,399)"},
         BadInput{"ClickAboveTheEditor", editor({"--click", "30,-1"}), {}, 2, "outside the editor"},
-        BadInput{"ClickJustBelowTheEditor", editor({"--click", "0,400"}), {}, 2, "outside the editor"},
+        BadInput{
+            "ClickJustBelowTheEditor", editor({"--click", "0,400"}), {}, 2, "outside the editor"},
         BadInput{"SettingWithoutValue", editor({"--set", "Low"}), {}, 2, "NAME_OR_TAG=VALUE"},
         BadInput{"MissingState",
                  editor({"--state", "{dir}/none.state"}),
                  {},
                  1,
                  "none.state': no such file"},
-        BadInput{"ZeroRate",
-                 editor({"--rate", "0"}),
-                 {},
-                 2,
-                 "--rate: 0 lies outside 8000 to 768000 Hz"},
+        BadInput{
+            "ZeroRate", editor({"--rate", "0"}), {}, 2, "--rate: 0 lies outside 8000 to 768000 Hz"},
         BadInput{"HugeRate", editor({"--rate", "1e308"}), {}, 2, "1e308 lies outside"},
         BadInput{"DamagedPreset",
                  editor({"--preset", "{dir}/junk.vstpreset"}),

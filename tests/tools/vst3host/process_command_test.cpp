@@ -247,11 +247,12 @@ TEST_F(StateFilesTest, ReportsTheRunInOneLineOnStandardOutput)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const std::string in = folder / "in.wav", out = folder / "out.wav";
-    EXPECT_EQ(run.out, in + " -> " + out +
-                           ": 2000 frames at 44100 Hz; Bypass=Off, Low=10.0, Mid=5.0, High=5.0, "
-                           "Gain=+6.0 dB, On=On, Voicing=British Lead '81, Response=Classic; peak in " +
-                           peakText(readAudio(folder / "in.wav").interleaved) + ", out " +
-                           peakText(readAudio(folder / "out.wav").interleaved) + "\n");
+    EXPECT_EQ(run.out,
+              in + " -> " + out +
+                  ": 2000 frames at 44100 Hz; Bypass=Off, Low=10.0, Mid=5.0, High=5.0, "
+                  "Gain=+6.0 dB, On=On, Voicing=British Lead '81, Response=Classic; peak in " +
+                  peakText(readAudio(folder / "in.wav").interleaved) + ", out " +
+                  peakText(readAudio(folder / "out.wav").interleaved) + "\n");
     EXPECT_NE(peakText(readAudio(folder / "in.wav").interleaved),
               peakText(readAudio(folder / "out.wav").interleaved));
 }
